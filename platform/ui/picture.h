@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+// A decoded picture: RGBA8 pixels, rows from the top. Shared between images that show it.
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;  // Width × Height × 4
+  std::string Label;                 // what a placeholder picture says, for drawing and tests
+};
+
+}  // namespace sb
