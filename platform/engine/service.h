@@ -2,6 +2,7 @@
 
 namespace sb {
 
+class GameObject;
 class World;
 
 // Base of every platform service a world holds (store, audio, physics, ads SDK, …).
@@ -17,6 +18,8 @@ class Service {
   virtual void OnAfterLateUpdate(World& /*world*/) {}     // tweens
   virtual void OnRender(World& /*world*/) {}
   virtual void OnFrameEnd(World& /*world*/) {}
+  // An object is being destroyed (its components' OnDestroy have run); drop what refers to it.
+  virtual void OnObjectDestroyed(World& /*world*/, GameObject& /*object*/) {}
   // Called once, before the world destroys its objects.
   virtual void OnWorldShutdown(World& /*world*/) {}
 };

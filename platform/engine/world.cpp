@@ -290,6 +290,7 @@ void World::DestroySubtreeComponents(GameObject& object) {
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     DestroySubtreeComponents(*object.children_[i]);
   }
+  services_.ForEach([&](Service& s) { s.OnObjectDestroyed(*this, object); });
 }
 
 void World::DestroyNow(GameObject& object) {
