@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/math/color.h"
+
+namespace sb {
+
+// An emitter of particles (smoke, rain, confetti, coin sparkle). The logic starts and stops
+// it and caps its particle count; the renderer simulates and draws what is playing.
+class ParticleSystem : public Component {
+ public:
+  enum class Effect { Smoke, Rain, Confetti, Sparkle };
+
+  ParticleSystem::Effect Kind = Effect::Smoke;
+  sb::Color Color = sb::Color::White();
+  int MaxParticles = 100;
+  float EmissionRate = 20;  // particles per second while playing
+  bool PlayOnEnable = false;
+
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return playing_; }
+  // How many times Play was called; lets a renderer restart a burst.
+  int PlayCount() const { return playCount_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool playing_ = false;
+  int playCount_ = 0;
+};
+
+}  // namespace sb

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <algorithm>
+
+#include "platform/engine/transform.h"
+
+namespace sb {
+
+// Moves `moving` the fraction t (clamped to 0 … 1) of the way to `target`'s pose. Called once
+// per physics step, it approaches the target ever more slowly and never snaps onto it.
+inline void GlideTowards(Transform& moving, const Transform& target, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  moving.SetPositionAndRotation(Vector3::Lerp(moving.Position(), target.Position(), t),
+                                Quaternion::Slerp(moving.Rotation(), target.Rotation(), t));
+}
+
+}  // namespace sb

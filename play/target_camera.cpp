@@ -1,0 +1,27 @@
+#include "play/target_camera.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "play/glide.h"
+
+namespace sb {
+
+void TargetCamera::OnEnable() {
+  if (StartPoint)
+    GetTransform().SetPositionAndRotation(StartPoint->Position(), StartPoint->Rotation());
+  if (ConfettiParticles) {
+    // Put away confetti left over from an earlier showing, so this one bursts anew.
+    ConfettiParticles->SetActive(false);
+    Invoke("ShowConfettiParticles", 0.5, [this] { ShowConfettiParticles(); });
+  }
+}
+
+void TargetCamera::FixedUpdate() {
+  if (Target) GlideTowards(GetTransform(), *Target, Speed * Time::kFixedDeltaTime);
+}
+
+void TargetCamera::ShowConfettiParticles() {
+  if (ConfettiParticles) ConfettiParticles->SetActive(true);
+}
+
+}  // namespace sb

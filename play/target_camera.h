@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace sb {
+
+class GameObject;
+class Transform;
+
+// A cut-scene camera: each time it is switched on it jumps to StartPoint and then glides,
+// ever more slowly, towards Target, optionally releasing confetti half a second in.
+class TargetCamera : public Component {
+ public:
+  Transform* StartPoint = nullptr;
+  Transform* Target = nullptr;
+  GameObject* ConfettiParticles = nullptr;
+  float Speed = 0.2f;
+
+ protected:
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+ private:
+  void ShowConfettiParticles();
+};
+
+}  // namespace sb
