@@ -1,0 +1,349 @@
+#include "platform/sqlite/sqlite_key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on a file directly, as another program would.
+void ExecSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+struct LogLine {
+  LogLevel Level;
+  std::string Text;
+};
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/sb_store_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "store.db";
+    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+      lines_.push_back({level, std::string(text)});
+    });
+  }
+  void TearDown() override {
+    Log::SetSink(previousSink_);
+    fs::remove_all(dir_);
+  }
+
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal") &&
+          !name.ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  std::vector<LogLine> LinesAt(LogLevel level) const {
+    std::vector<LogLine> found;
+    for (const auto& line : lines_) {
+      if (line.Level == level) found.push_back(line);
+    }
+    return found;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::vector<LogLine> lines_;
+  Log::Sink previousSink_;
+};
+
+TEST_F(StoreTest, ValuesSurviveReopenAndKeysAreStoredLiterally) {
+  const std::vector<std::string> keys = {
+      "Curreny", "it's",           "\"double\" quoted", "Robert'); DROP TABLE entries;--",
+      "%_*?[]",  "?1 :name @x $y", "ключ 🚌 バス",       " padded ",
+      "",
+  };
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    ASSERT_TRUE(store->IsPersistent());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      store->SetInt(keys[i], static_cast<int>(i) - 4);
+      store->SetString(keys[i] + "#s", "value of " + keys[i]);
+    }
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    store->Save();
+  }
+  auto store = SqliteKeyValueStore::Open(file_);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(store->FindInt(keys[i]), static_cast<int>(i) - 4) << keys[i];
+    EXPECT_EQ(store->FindString(keys[i] + "#s"), "value of " + keys[i]) << keys[i];
+  }
+  EXPECT_EQ(store->GetInt("min"), INT_MIN);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+  EXPECT_FALSE(store->HasKey("%"));
+  EXPECT_FALSE(store->HasKey("it"));
+  EXPECT_TRUE(LinesAt(LogLevel::Warning).empty());
+  EXPECT_TRUE(MovedAside().empty());
+}
+
+TEST_F(StoreTest, OneKindReplacesTheOtherAndReadsFallBackToDefaults) {
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    EXPECT_EQ(store->GetInt("absent", 7), 7);
+    EXPECT_EQ(store->GetString("absent", "none"), "none");
+    EXPECT_FALSE(store->HasKey("absent"));
+
+    store->SetInt("a", 5);
+    store->SetString("a", "five");  // replaces the integer at once
+    EXPECT_EQ(store->GetInt("a", -1), -1);
+    EXPECT_EQ(store->GetString("a"), "five");
+    store->SetString("b", "two");
+    store->SetInt("b", 2);
+    store->Save();
+    store->SetString("b", "not saved yet");
+    store->SetInt("b", 3);  // the last write before the save is what counts
+  }
+  auto store = SqliteKeyValueStore::Open(file_);
+  EXPECT_EQ(store->FindInt("a"), std::nullopt);
+  EXPECT_EQ(store->FindString("a"), "five");
+  EXPECT_EQ(store->FindString("b"), std::nullopt);
+  EXPECT_EQ(store->FindInt("b"), 3);
+}
+
+TEST_F(StoreTest, DeletionsPersistAndNormalCloseSaves) {
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    store->SetInt("keep", 1);
+    store->SetInt("drop", 2);
+    store->SetString("old", "x");
+    store->Save();
+    store->DeleteKey("drop");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("drop"));
+  }  // no Save: closing the store saves
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    EXPECT_TRUE(store->HasKey("keep"));
+    EXPECT_FALSE(store->HasKey("drop"));
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("keep"));
+    store->SetInt("after", 9);  // a write after DeleteAll outlives it
+    store->Save();
+  }
+  auto store = SqliteKeyValueStore::Open(file_);
+  EXPECT_FALSE(store->HasKey("keep"));
+  EXPECT_FALSE(store->HasKey("old"));
+  EXPECT_EQ(store->GetInt("after"), 9);
+}
+
+TEST_F(StoreTest, SavedDataSurvivesAProcessKilledRightAfterSave) {
+  constexpr int kKeys = 200;
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    auto store = SqliteKeyValueStore::Open(file_);
+    for (int i = 0; i < kKeys; ++i) {
+      store->SetInt("k" + std::to_string(i), i * 3);
+      store->SetString("s" + std::to_string(i), std::string(50, 'a' + i % 26));
+      if (i % 20 == 19) store->Save();
+    }
+    store->SetInt("unsaved", 1);
+    kill(getpid(), SIGKILL);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = SqliteKeyValueStore::Open(file_);
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(MovedAside().empty());
+  for (int i = 0; i < kKeys; ++i) {
+    ASSERT_EQ(store->FindInt("k" + std::to_string(i)), i * 3) << i;
+    ASSERT_EQ(store->FindString("s" + std::to_string(i)), std::string(50, 'a' + i % 26)) << i;
+  }
+}
+
+TEST_F(StoreTest, SaveThatCannotWriteKeepsTheChangesForTheNextSave) {
+  auto store = SqliteKeyValueStore::Open(file_);
+  store->SetInt("first", 1);
+  store->Save();
+
+  // Another connection holds the write lock for longer than the store waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("second", 2);
+  store->Save();
+  EXPECT_EQ(LinesAt(LogLevel::Error).size(), 1u);
+  EXPECT_GT(store->PendingChanges(), 0u);
+  EXPECT_EQ(store->GetInt("second"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  store->Save();
+  EXPECT_EQ(store->PendingChanges(), 0u);
+  store.reset();
+  EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("second"), 2);
+}
+
+// A store file that is not a store of ours, made by `Make` in the test's directory.
+struct BrokenFile {
+  const char* Name;
+  void (*Make)(const fs::path& file);
+};
+
+void RandomBytes(const fs::path& file) {
+  std::mt19937 random(42);
+  std::string bytes(3000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  WriteBytes(file, bytes);
+}
+
+void TruncatedDatabase(const fs::path& file) {
+  {
+    auto store = SqliteKeyValueStore::Open(file);
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void ForeignSchema(const fs::path& file) {
+  ExecSql(file,
+          "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT);"
+          "INSERT INTO users (name) VALUES ('someone');");
+}
+
+void WrongColumns(const fs::path& file) {
+  ExecSql(file, "CREATE TABLE entries (key TEXT, value BLOB); PRAGMA user_version = 1;");
+}
+
+void HeaderOnly(const fs::path& file) {
+  WriteBytes(file, std::string("SQLite format 3\0", 16));
+}
+
+class BrokenStoreTest : public StoreTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
+  GetParam().Make(file_);
+  const std::string original = ReadBytes(file_);
+  lines_.clear();
+
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("key1"));
+    store->SetInt("fresh", 1);
+    store->Save();
+  }
+
+  const auto aside = MovedAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), original);
+  const auto warnings = LinesAt(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].Text.find(file_.string() + "'"), std::string::npos) << warnings[0].Text;
+  EXPECT_NE(warnings[0].Text.find(aside[0].string()), std::string::npos) << warnings[0].Text;
+
+  lines_.clear();
+  EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("fresh"), 1);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(MovedAside().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenStoreTest,
+                         ::testing::Values(BrokenFile{"RandomBytes", RandomBytes},
+                                           BrokenFile{"TruncatedDatabase", TruncatedDatabase},
+                                           BrokenFile{"ForeignSchema", ForeignSchema},
+                                           BrokenFile{"WrongColumns", WrongColumns},
+                                           BrokenFile{"HeaderOnly", HeaderOnly}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreTest, SecondBrokenFileDoesNotOverwriteTheFirstOneMovedAside) {
+  RandomBytes(file_);
+  SqliteKeyValueStore::Open(file_).reset();
+  WriteBytes(file_, "not a database either, and long enough to be read as one........");
+  SqliteKeyValueStore::Open(file_).reset();
+  EXPECT_EQ(MovedAside().size(), 2u);
+}
+
+TEST_F(StoreTest, EmptyFileIsANewStoreNotACorruptOne) {
+  WriteBytes(file_, "");
+  auto store = SqliteKeyValueStore::Open(file_);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_TRUE(LinesAt(LogLevel::Warning).empty());
+}
+
+TEST_F(StoreTest, StaleWriteAheadLogOfABrokenFileIsNotReplayedIntoTheFreshStore) {
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    store->SetString("old", "progress");
+    store->Save();
+    // Keep the log: copy it while the store is open, as a crash would leave it.
+    fs::copy_file(dir_ / "store.db-wal", dir_ / "saved-wal");
+  }
+  RandomBytes(file_);
+  const std::string broken = ReadBytes(file_);
+  fs::rename(dir_ / "saved-wal", dir_ / "store.db-wal");
+
+  auto store = SqliteKeyValueStore::Open(file_);
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->HasKey("old"));
+  ASSERT_EQ(MovedAside().size(), 1u);
+  EXPECT_EQ(ReadBytes(MovedAside()[0]), broken);  // not rewritten by the attempt to open it
+  EXPECT_TRUE(fs::exists(MovedAside()[0].string() + "-wal"));
+}
+
+TEST_F(StoreTest, UncreatableFileFallsBackToMemoryAndStillWorks) {
+  WriteBytes(dir_ / "plain-file", "x");
+  const fs::path impossible = dir_ / "plain-file" / "store.db";
+
+  auto store = SqliteKeyValueStore::Open(impossible);
+  EXPECT_FALSE(store->IsPersistent());
+  ASSERT_EQ(LinesAt(LogLevel::Error).size(), 1u);
+  EXPECT_NE(LinesAt(LogLevel::Error)[0].Text.find(impossible.string()), std::string::npos);
+  store->SetInt("coins", 100);
+  store->SetString("name", "bus");
+  store->Save();
+  EXPECT_EQ(store->GetInt("coins"), 100);
+  EXPECT_EQ(store->GetString("name"), "bus");
+  EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "x");
+}
+
+}  // namespace
+}  // namespace sb
