@@ -6,8 +6,12 @@
 
 namespace sb {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-World& Component::GetWorld() const { return object_->GetWorld(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+World& Component::GetWorld() const {
+  return object_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -27,8 +31,12 @@ void Component::InvokeRepeating(std::string name, double delay, double interval,
                            std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { GetWorld().Invokes().Cancel(*this, name); }
-void Component::CancelInvoke() { GetWorld().Invokes().CancelAll(*this); }
+void Component::CancelInvoke(std::string_view name) {
+  GetWorld().Invokes().Cancel(*this, name);
+}
+void Component::CancelInvoke() {
+  GetWorld().Invokes().CancelAll(*this);
+}
 bool Component::IsInvoking(std::string_view name) const {
   return GetWorld().Invokes().IsInvoking(*this, name);
 }
@@ -44,6 +52,8 @@ CoroutineHandle Component::StartCoroutine(Coroutine sequence) {
 void Component::StopCoroutine(CoroutineHandle handle) {
   if (handle) GetWorld().Coroutines().Stop(handle);
 }
-void Component::StopAllCoroutines() { GetWorld().Coroutines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+  GetWorld().Coroutines().StopAll(*this);
+}
 
 }  // namespace sb

@@ -73,7 +73,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
-  int updateSlot_ = -1;  // index in the world's update list
+  bool destroyQueued_ = false;  // World::Destroy was asked; it happens at the end of the frame
+  int updateSlot_ = -1;         // index in the world's update list
 };
 
 }  // namespace sb

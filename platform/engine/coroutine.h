@@ -14,10 +14,10 @@ class CoroutineScheduler;
 struct CoroutineWait {
   enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Until };
   Kind kind = Kind::None;
-  double until = 0;                  // game or real time at which the wait is over
-  std::uint64_t frame = 0;           // frame in which the wait began
-  std::function<bool()> predicate;   // for Until
-  std::coroutine_handle<> leaf;      // the innermost sequence, resumed when the wait is over
+  double until = 0;                 // game or real time at which the wait is over
+  std::uint64_t frame = 0;          // frame in which the wait began
+  std::function<bool()> predicate;  // for Until
+  std::coroutine_handle<> leaf;     // the innermost sequence, resumed when the wait is over
   CoroutineScheduler* scheduler = nullptr;
   bool done = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/coroutine_scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/time.h"
 
@@ -13,6 +14,7 @@ void BeginWait(CoroutineWait& wait, CoroutineWait::Kind kind, double seconds,
   wait.kind = kind;
   wait.frame = t.FrameCount();
   wait.predicate = std::move(predicate);
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (kind == CoroutineWait::Kind::GameSeconds) wait.until = t.GameTime() + seconds;
   if (kind == CoroutineWait::Kind::RealSeconds) wait.until = t.RealTime() + seconds;
 }
@@ -33,9 +35,7 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine sequence) 
   entries_.push_back(std::move(entry));
   RunStep(e);
   if (e.wait.done || e.stopped) {
-    const std::uint64_t id = e.id;
     if (depth_ == 0) Compact();
-    (void)id;
     return {};
   }
   return {e.id};
@@ -76,22 +76,29 @@ bool CoroutineScheduler::WaitIsOver(const Entry& e) const {
   if (time_.FrameCount() <= w.frame) return false;  // never in the frame the wait began
   switch (w.kind) {
     case CoroutineWait::Kind::None:
-    case CoroutineWait::Kind::NextFrame: return true;
-    case CoroutineWait::Kind::GameSeconds: return time_.GameTime() >= w.until - 1e-9;
-    case CoroutineWait::Kind::RealSeconds: return time_.RealTime() >= w.until - 1e-9;
-    case CoroutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case CoroutineWait::Kind::NextFrame:
+      return true;
+    case CoroutineWait::Kind::GameSeconds:
+      return time_.GameTime() >= w.until - 1e-9;
+    case CoroutineWait::Kind::RealSeconds:
+      return time_.RealTime() >= w.until - 1e-9;
+    case CoroutineWait::Kind::Until:
+      return !w.predicate || w.predicate();
   }
   return true;
 }
 
 void CoroutineScheduler::Resume() {
-  // Sequences started during this pass wait for the next frame.
+  // Sequences started during this pass wait for the next frame. The pass counts as a step, so
+  // nothing (not even a WaitUntil condition that stops a sequence) frees an entry under it.
+  ++depth_;
   const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
     if (e.stopped || e.wait.done || !WaitIsOver(e)) continue;
     RunStep(e);
   }
+  --depth_;
   Compact();
 }
 
@@ -108,8 +115,9 @@ void CoroutineScheduler::Compact() {
 }
 
 std::size_t CoroutineScheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped && !e->wait.done; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const auto& e) { return !e->stopped && !e->wait.done; }));
 }
 
 }  // namespace sb

@@ -27,7 +27,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = world_->Detach(*this);
   parent_ = parent;
   if (parent) {
-    persistent_ = parent->persistent_;
+    MarkPersistent(parent->persistent_);
     parent->children_.push_back(std::move(self));
   } else {
     (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_).push_back(std::move(self));
@@ -45,8 +45,8 @@ GameObject* GameObject::Child(int index) const {
 }
 
 int GameObject::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_
-                             : (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_);
+  const auto& list =
+      parent_ ? parent_->children_ : (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].get() == this) return static_cast<int>(i);
   }
@@ -54,8 +54,8 @@ int GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->children_
-                       : (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_);
+  auto& list =
+      parent_ ? parent_->children_ : (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_);
   const int from = SiblingIndex();
   if (from < 0) return;
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -100,6 +100,11 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
     if (p == &ancestor) return true;
   }
   return false;
+}
+
+void GameObject::MarkPersistent(bool persistent) {
+  persistent_ = persistent;
+  for (auto& c : children_) c->MarkPersistent(persistent);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {

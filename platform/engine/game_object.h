@@ -115,6 +115,7 @@ class GameObject {
     for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void AttachComponent(std::unique_ptr<Component> component);
+  void MarkPersistent(bool persistent);  // this object and everything below it
 
   World* world_;
   std::string name_;

@@ -1,15 +1,25 @@
 #include "platform/engine/invoke_scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/time.h"
 
 namespace sb {
 
+namespace {
+// Shorter repeats would call thousands of times in one frame; they run once a frame instead.
+constexpr double kShortestInterval = 1e-3;
+}  // namespace
+
 void InvokeScheduler::Add(Component& owner, std::string name, double delay, double interval,
                           std::function<void()> call) {
-  entries_.push_back(Entry{&owner, std::move(name), time_.GameTime() + std::max(0.0, delay),
-                           interval, nextOrder_++, std::move(call)});
+  if (!std::isfinite(delay) || delay < 0) delay = 0;
+  if (interval >= 0 && (!std::isfinite(interval) || interval < kShortestInterval)) interval = 0;
+  Entry e{&owner,   std::move(name), time_.GameTime() + delay,
+          interval, nextOrder_++,    std::move(call)};
+  e.held = running_;
+  entries_.push_back(std::move(e));
 }
 
 void InvokeScheduler::Cancel(const Component& owner, std::string_view name) {
@@ -33,25 +43,28 @@ bool InvokeScheduler::IsInvoking(const Component& owner, std::string_view name) 
 void InvokeScheduler::RunDue() {
   const double now = time_.GameTime() + 1e-9;
   // Calls run in order of when they fall due; a call added while running waits for a later pass.
+  running_ = true;
   for (;;) {
     Entry* next = nullptr;
     for (auto& e : entries_) {
-      if (e.cancelled || e.due > now) continue;
+      if (e.cancelled || e.held || e.due > now) continue;
       if (!next || e.due < next->due || (e.due == next->due && e.order < next->order)) next = &e;
     }
     if (!next) break;
     std::function<void()> call = next->call;
     if (next->interval >= 0) {
-      // A repeat with no interval would loop for ever within one frame; it runs once a frame.
+      // A repeat keeps its rhythm and catches up after a long frame; one with no interval
+      // would loop for ever within the frame, so it runs once a frame.
       next->due = next->interval > 0 ? next->due + next->interval : now + 1e-6;
       next->order = nextOrder_++;
-      if (next->due <= now) next->due = now + 1e-6;
     } else {
       next->cancelled = true;
     }
     call();
   }
+  running_ = false;
   std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+  for (auto& e : entries_) e.held = false;
 }
 
 }  // namespace sb

@@ -32,10 +32,12 @@ class InvokeScheduler {
     std::uint64_t order;
     std::function<void()> call;
     bool cancelled = false;
+    bool held = false;  // added during a pass: first due in a later one
   };
   const Time& time_;
   std::vector<Entry> entries_;
   std::uint64_t nextOrder_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace sb

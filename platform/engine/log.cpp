@@ -20,10 +20,14 @@ std::atomic<int> gLevel{static_cast<int>(LogLevel::Info)};
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -40,7 +44,9 @@ void Log::Write(LogLevel level, std::string_view message) {
                message.data());
 }
 
-void Log::SetLevel(LogLevel level) { gLevel.store(static_cast<int>(level)); }
+void Log::SetLevel(LogLevel level) {
+  gLevel.store(static_cast<int>(level));
+}
 
 Log::Sink Log::SetSink(Sink sink) {
   std::lock_guard lock(LogMutex());

@@ -6,7 +6,8 @@ namespace sb {
 // between standard libraries: a seed must replay the same game everywhere.
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  const auto span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(engine_() % span));
 }
 

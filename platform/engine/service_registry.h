@@ -28,13 +28,15 @@ class ServiceRegistry {
   template <class Interface>
   Interface* Get() const {
     for (const auto& e : entries_) {
-      if (e.type == std::type_index(typeid(Interface))) return static_cast<Interface*>(e.service.get());
+      if (e.type == std::type_index(typeid(Interface)))
+        return static_cast<Interface*>(e.service.get());
     }
     return nullptr;
   }
   template <class Interface>
   void Remove() {
-    std::erase_if(entries_, [](const Entry& e) { return e.type == std::type_index(typeid(Interface)); });
+    std::erase_if(entries_,
+                  [](const Entry& e) { return e.type == std::type_index(typeid(Interface)); });
   }
   template <class F>
   void ForEach(F&& f) const {

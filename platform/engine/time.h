@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace sb {
@@ -10,7 +11,7 @@ class Time {
   static constexpr double kFixedDeltaTime = 0.02;
 
   double TimeScale() const { return timeScale_; }
-  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  void SetTimeScale(double scale) { timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0; }
 
   double GameTime() const { return gameTime_; }            // scaled seconds since start
   double DeltaTime() const { return deltaTime_; }          // scaled length of this frame
@@ -20,12 +21,15 @@ class Time {
   double FixedDeltaTime() const { return kFixedDeltaTime; }
   // A long frame (a stall, a debugger) counts as at most this much game time.
   double MaximumDeltaTime() const { return maximumDelta_; }
-  void SetMaximumDeltaTime(double seconds) { maximumDelta_ = seconds; }
+  void SetMaximumDeltaTime(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0) maximumDelta_ = seconds;
+  }
   std::uint64_t FrameCount() const { return frameCount_; }
 
   // Called by the world once at the start of every frame.
   void BeginFrame(double realDelta) {
-    if (realDelta < 0) realDelta = 0;
+    // A clock that went backwards or a broken reading counts as no time.
+    if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
     realDelta_ = realDelta;
     realTime_ += realDelta;
     const double capped = realDelta > maximumDelta_ ? maximumDelta_ : realDelta;

@@ -53,7 +53,9 @@ class Transform {
   // Turns the forward axis towards a point.
   void LookAt(Vector3 target, Vector3 up = Vector3::Up());
   void Translate(Vector3 delta) { SetPosition(Position() + delta); }
-  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+  void Rotate(Vector3 eulerDegrees) {
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+  }
 
  private:
   GameObject* owner_;

@@ -39,7 +39,9 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-  if (component.destroyed_) return;
+  // Queued once: a second request in the same frame must not free it twice.
+  if (component.destroyed_ || component.destroyQueued_) return;
+  component.destroyQueued_ = true;
   componentDestroyQueue_.push_back(&component);
 }
 
@@ -48,20 +50,15 @@ void World::DontDestroyOnLoad(GameObject& object) {
   while (root->parent_) root = root->parent_;
   if (root->persistent_) return;
   std::unique_ptr<GameObject> owned = Detach(*root);
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->persistent_ = true;
-    for (auto& c : o->children_) stack.push_back(c.get());
-  }
+  root->MarkPersistent(true);
   persistentRoots_.push_back(std::move(owned));
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_
                               : (object.persistent_ ? persistentRoots_ : sceneRoots_);
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
   if (it == list.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
@@ -95,7 +92,8 @@ GameObject* World::FindObject(std::string_view name, bool includeInactive) const
   return found;
 }
 
-std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag, bool includeInactive) const {
+std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag,
+                                                   bool includeInactive) const {
   std::vector<GameObject*> out;
   auto collect = [&](GameObject& o) {
     if (o.CompareTag(tag) && !o.IsDestroyRequested()) out.push_back(&o);
@@ -146,11 +144,12 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-  if (buildDepth_ > 0 || c.destroyed_ || !c.object_->activeInHierarchy_) return;
-  if (c.enabled_ && !c.live_) {
-    WakeComponent(c);
-  } else if (!c.enabled_ && c.live_) {
+  if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
+  // Switching off is never held back: a live component must not go on receiving updates.
+  if (!c.enabled_ && c.live_) {
     DisableComponent(c);
+  } else if (c.enabled_ && !c.live_ && buildDepth_ == 0) {
+    WakeComponent(c);
   }
 }
 
@@ -162,7 +161,9 @@ void World::OnActiveChanged(GameObject& object) {
 
 void World::Propagate(GameObject& object, bool active) {
   object.activeInHierarchy_ = active;
-  if (buildDepth_ == 0) {
+  // A build holds back waking only; deactivation takes effect at once, so that nothing of an
+  // already running object keeps updating while it is hidden.
+  if (buildDepth_ == 0 || !active) {
     // Callbacks may add components or change activity again; indices and flags are re-read.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
       Component& c = *object.components_[i];
@@ -183,7 +184,9 @@ void World::Propagate(GameObject& object, bool active) {
   }
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+  ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
   if (--world_.buildDepth_ > 0) return;
@@ -286,6 +289,7 @@ void World::DestroySubtreeComponents(GameObject& object) {
       ++updateHoles_;
       c.updateSlot_ = -1;
     }
+    services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     DestroySubtreeComponents(*object.children_[i]);
@@ -314,6 +318,7 @@ void World::DestroyComponentNow(Component& c) {
     ++updateHoles_;
   }
   std::erase(startQueue_, &c);
+  services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
   auto& list = c.object_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
 }
@@ -346,7 +351,8 @@ void World::EndOfFrame() {
 
 void World::CompactUpdateList() {
   std::erase(updateList_, nullptr);
-  for (std::size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < updateList_.size(); ++i)
+    updateList_[i]->updateSlot_ = static_cast<int>(i);
   updateHoles_ = 0;
 }
 

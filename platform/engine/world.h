@@ -35,11 +35,14 @@ class World {
   void DontDestroyOnLoad(GameObject& object);
 
   const std::vector<std::unique_ptr<GameObject>>& SceneRoots() const { return sceneRoots_; }
-  const std::vector<std::unique_ptr<GameObject>>& PersistentRoots() const { return persistentRoots_; }
+  const std::vector<std::unique_ptr<GameObject>>& PersistentRoots() const {
+    return persistentRoots_;
+  }
 
   // Depth first over the scene's objects, then the persistent ones.
   GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
-  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag,
+                                              bool includeInactive = false) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto* roots : {&sceneRoots_, &persistentRoots_}) {

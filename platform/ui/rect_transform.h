@@ -7,7 +7,9 @@
 namespace sb {
 
 // Places an interface element inside its parent's rectangle (or the canvas), by anchors,
-// pivot, anchored position and size. The object's local scale scales it about its pivot.
+// pivot, anchored position and size. The object's local scale scales it (and its children)
+// about its pivot; the transform's local position (x, y) moves it on top of AnchoredPosition,
+// which is what position tweens change.
 class RectTransform : public Component {
  public:
   Vector2 AnchorMin{0.5f, 0.5f};

@@ -32,9 +32,15 @@ void Visit(GameObject& o, Vector2 point, GameObject*& hit) {
   for (const auto& child : o.Children()) Visit(*child, point, hit);
 }
 
-void CollectCanvases(const std::vector<std::unique_ptr<GameObject>>& roots, std::vector<Canvas*>& out) {
-  for (const auto& r : roots) {
-    if (auto* c = r->GetComponent<Canvas>()) out.push_back(c);
+// Outermost canvases at any depth; a canvas inside another is drawn as part of it.
+void CollectCanvases(const std::vector<std::unique_ptr<GameObject>>& objects,
+                     std::vector<Canvas*>& out) {
+  for (const auto& o : objects) {
+    if (auto* c = o->GetComponent<Canvas>()) {
+      out.push_back(c);
+    } else {
+      CollectCanvases(o->Children(), out);
+    }
   }
 }
 
