@@ -1,0 +1,112 @@
+#include "app/application.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <istream>
+#include <ostream>
+
+#include "app/automation/automation_server.h"
+#include "app/automation/op_catalog.h"
+#include "app/command_line.h"
+#include "app/demo/demo_player.h"
+#include "app/fd_stream_buf.h"
+#include "app/game_composition.h"
+#include "app/headless_runner.h"
+#include "app/settings_loader.h"
+#include "platform/engine/log.h"
+#include "platform/store/data_directory.h"
+
+namespace sb {
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "schoolbus: %s\n", message.c_str());
+  return kUsageError;
+}
+
+}  // namespace
+
+int Application::Run(int argc, const char* const* argv) {
+  CommandLine options;
+  try {
+    options = CommandLine::Parse(argc, argv);
+  } catch (const CommandLine::Error& e) {
+    return Refuse(e.what());
+  }
+  if (options.Help) {
+    std::fputs(CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::printf("schoolbus %s\n", SB_VERSION);
+    return 0;
+  }
+  // This build has no windowed game.
+  if (options.HasDesktop) return 1;
+  if (!options.Headless) return Refuse("this build has no desktop game; run with --headless");
+  if (!options.Automation && !options.Demo) {
+    return Refuse("--headless needs --automation or --demo (see --help)");
+  }
+
+  GameComposition::Options game;
+  game.Seed = options.Seed;
+  try {
+    game.Settings =
+        SettingsLoader::Load(options.SettingsFile.value_or(SettingsLoader::DefaultFile()));
+    for (const auto& assignment : options.Overrides) {
+      SettingsLoader::ApplyOverride(game.Settings, assignment);
+    }
+  } catch (const SettingsLoader::Error& e) {
+    return Refuse(e.what());
+  }
+  try {
+    game.DataDirectory = DataDirectory::Resolve(options.DataDirectory);
+  } catch (const std::exception& e) {
+    return Refuse(e.what());
+  }
+
+  GameComposition composition(std::move(game));
+  return options.Automation ? RunAutomation(composition, options) : RunDemo(composition, options);
+}
+
+int Application::RunAutomation(GameComposition& game, const CommandLine& options) {
+  // The responses get a descriptor of their own; whatever else prints to standard output
+  // lands on standard error.
+  std::fflush(stdout);
+  const int protocolFd = ::dup(STDOUT_FILENO);
+  if (protocolFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    Log::Error("cannot set up the automation output");
+    return 1;
+  }
+  {
+    FdStreamBuf inBuf(STDIN_FILENO);
+    FdStreamBuf outBuf(protocolFd);
+    std::istream in(&inBuf);
+    std::ostream out(&outBuf);
+
+    game.StartFirstScene();
+    HeadlessRunner runner(game.GetWorld(), options.FrameSeconds);
+    AutomationContext context(game.GetWorld(), runner);
+    AutomationServer server(context);
+    OpCatalog::RegisterAll(server);
+    server.Serve(in, out);
+    game.Shutdown();
+  }
+  ::close(protocolFd);
+  return 0;
+}
+
+int Application::RunDemo(GameComposition& game, const CommandLine& options) {
+  game.StartFirstScene();
+  HeadlessRunner runner(game.GetWorld(), options.FrameSeconds);
+  DemoPlayer player(game.GetWorld(), runner, std::cout);
+  player.Play();
+  game.Shutdown();
+  return 0;
+}
+
+}  // namespace sb

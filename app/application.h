@@ -1,0 +1,19 @@
+#pragma once
+
+namespace sb {
+
+class CommandLine;
+class GameComposition;
+
+// The schoolbus program: reads the command line and settings, composes the game, and runs
+// the chosen mode. Returns the process exit status (2 for a bad command line or settings).
+class Application {
+ public:
+  static int Run(int argc, const char* const* argv);
+
+ private:
+  static int RunAutomation(GameComposition& game, const CommandLine& options);
+  static int RunDemo(GameComposition& game, const CommandLine& options);
+};
+
+}  // namespace sb

@@ -1,0 +1,17 @@
+#include "app/automation/op_catalog.h"
+
+#include "app/automation/automation_server.h"
+
+namespace sb {
+
+void OpCatalog::RegisterAll(AutomationServer& server) {
+  // First, so that an area's real operation registered below replaces its stand-in.
+  RegisterMissingServiceOps(server);
+
+  RegisterCoreOps(server);
+  RegisterObjectOps(server);
+  RegisterStoreOps(server);
+  RegisterOsOps(server);
+}
+
+}  // namespace sb

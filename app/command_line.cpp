@@ -1,0 +1,90 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace sb {
+namespace {
+
+constexpr double kMaxFrameSeconds = 1.0;
+
+std::uint64_t ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw CommandLine::Error("--seed needs a whole number from 0 to 18446744073709551615, got \"" +
+                             std::string(text) + "\"");
+  }
+  return value;
+}
+
+double ParseFrameSeconds(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0 ||
+      value > kMaxFrameSeconds) {
+    throw CommandLine::Error("--frame-dt needs seconds above 0 and at most 1, got \"" + text +
+                             "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Error(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      cl.Help = true;
+    } else if (arg == "--version") {
+      cl.Version = true;
+    } else if (arg == "--has-desktop") {
+      cl.HasDesktop = true;
+    } else if (arg == "--headless") {
+      cl.Headless = true;
+    } else if (arg == "--automation") {
+      cl.Automation = true;
+    } else if (arg == "--demo") {
+      cl.Demo = true;
+    } else if (arg == "--data-dir") {
+      cl.DataDirectory = value();
+    } else if (arg == "--settings") {
+      cl.SettingsFile = value();
+    } else if (arg == "--seed") {
+      cl.Seed = ParseSeed(value());
+    } else if (arg == "--frame-dt") {
+      cl.FrameSeconds = ParseFrameSeconds(value());
+    } else if (arg == "--set") {
+      cl.Overrides.push_back(value());
+    } else {
+      throw Error("unknown option \"" + arg + "\" (see --help)");
+    }
+  }
+  if (cl.Automation && cl.Demo) throw Error("--automation and --demo cannot be combined");
+  return cl;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: schoolbus --headless (--automation | --demo) [options]\n"
+         "\n"
+         "  --headless          run without a window on a virtual clock\n"
+         "  --automation        read automation requests (JSON lines) on standard input\n"
+         "  --demo              play through the scenes by itself and exit\n"
+         "  --data-dir DIR      where the store and the game's files live\n"
+         "  --settings FILE     settings file (default data/settings.json)\n"
+         "  --set KEY=VALUE     override one setting (repeatable)\n"
+         "  --seed N            seed of every random draw (default 1)\n"
+         "  --frame-dt SECONDS  real-time length of one frame (default 1/60)\n"
+         "  --has-desktop       exit 0 when this build has the windowed game\n"
+         "  --version           print the version\n"
+         "  --help              print this text\n";
+}
+
+}  // namespace sb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+// The options of the schoolbus program.
+class CommandLine {
+ public:
+  class Error : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  bool Help = false;
+  bool Version = false;
+  bool HasDesktop = false;
+  bool Headless = false;
+  bool Automation = false;
+  bool Demo = false;
+  std::optional<std::filesystem::path> DataDirectory;
+  std::optional<std::filesystem::path> SettingsFile;
+  std::uint64_t Seed = 1;
+  double FrameSeconds = 1.0 / 60.0;
+  std::vector<std::string> Overrides;  // "KEY=VALUE", in order
+
+  // Throws Error naming the offending option.
+  static CommandLine Parse(int argc, const char* const* argv);
+  static std::string Usage();
+};
+
+}  // namespace sb

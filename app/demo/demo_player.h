@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/demo/demo_script.h"
+
+namespace sb {
+
+class FrameDriver;
+class World;
+
+// Plays the game by itself: presses each scene's scripted buttons about once a second, prints
+// every scene change and press, and stops when the game quits or after kMaxSeconds.
+class DemoPlayer {
+ public:
+  static constexpr double kMaxSeconds = 120;
+  static constexpr double kSecondsBetweenPresses = 1;
+
+  DemoPlayer(World& world, FrameDriver& driver, std::ostream& out,
+             DemoScript script = DemoScript::Default())
+      : world_(world), driver_(driver), out_(out), script_(std::move(script)) {}
+
+  void Play();
+
+ private:
+  void PressNext();
+
+  World& world_;
+  FrameDriver& driver_;
+  std::ostream& out_;
+  DemoScript script_;
+  std::map<std::string, std::size_t> presses_;  // per scene, across visits
+};
+
+}  // namespace sb

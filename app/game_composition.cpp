@@ -1,0 +1,52 @@
+#include "app/game_composition.h"
+
+#include "platform/headless/headless_operating_system.h"
+#include "platform/settings/settings.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
+#include "platform/store/data_directory.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/memory_key_value_store.h"
+#include "scenes/scene_list.h"
+
+namespace sb {
+namespace {
+
+std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options) {
+  if (options.InMemoryStore) return std::make_unique<MemoryKeyValueStore>();
+  return SqliteKeyValueStore::Open(DataDirectory::StoreFile(options.DataDirectory));
+}
+
+}  // namespace
+
+GameComposition::GameComposition(Options options)
+    : options_(std::move(options)), world_(std::make_unique<World>()) {
+  world_->GetRandom().Seed(options_.Seed);
+  AddServices();
+  SceneList::RegisterAll(*world_);
+}
+
+GameComposition::~GameComposition() {
+  Shutdown();
+}
+
+// One line per service, in the order they take part in a frame. A later service may use an
+// earlier one (they are torn down last-added first).
+void GameComposition::AddServices() {
+  World& w = *world_;
+  auto& settings = w.Services().Add<Settings>(std::make_unique<Settings>(options_.Settings));
+  w.Services().Add<KeyValueStore>(OpenStore(options_));
+  w.Services().Add<OperatingSystem>(
+      std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
+}
+
+void GameComposition::StartFirstScene() {
+  if (world_->SceneCount() > 0) world_->LoadSceneNow(world_->SceneNameAt(0));
+}
+
+void GameComposition::Shutdown() {
+  if (!world_) return;
+  if (auto* store = world_->Services().Get<KeyValueStore>()) store->Save();
+  world_.reset();
+}
+
+}  // namespace sb

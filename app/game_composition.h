@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/world.h"
+
+namespace sb {
+
+// Builds a World with every service the game needs, in one place. Adding a service is one line
+// in AddServices (see docs/automation.md). The same composition serves the headless runner, the
+// demo, the tests and, later, the desktop build.
+class GameComposition {
+ public:
+  struct Options {
+    nlohmann::json Settings = nlohmann::json::object();  // the loaded, overridden settings
+    std::filesystem::path DataDirectory;                 // where the store and game files live
+    std::uint64_t Seed = 1;
+    // Unit tests and the fuzzer keep everything in memory.
+    bool InMemoryStore = false;
+  };
+
+  explicit GameComposition(Options options);
+  GameComposition(const GameComposition&) = delete;
+  GameComposition& operator=(const GameComposition&) = delete;
+  ~GameComposition();
+
+  World& GetWorld() { return *world_; }
+  const Options& GetOptions() const { return options_; }
+
+  // Loads the first scene of the build list (the consent scene).
+  void StartFirstScene();
+  // Makes the store durable and destroys the world normally; safe to call twice.
+  void Shutdown();
+
+ private:
+  void AddServices();
+
+  Options options_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace sb
