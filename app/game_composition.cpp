@@ -1,5 +1,8 @@
 #include "app/game_composition.h"
 
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/audio/audio.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_operating_system.h"
 #include "platform/settings/settings.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
@@ -37,6 +40,10 @@ void GameComposition::AddServices() {
   w.Services().Add<KeyValueStore>(OpenStore(options_));
   w.Services().Add<OperatingSystem>(
       std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
+  w.Services().Add<Audio>(std::make_unique<HeadlessAudio>());
+  // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind.
+  w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
+      options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
 }
 
 void GameComposition::StartFirstScene() {

@@ -14,8 +14,6 @@ void RegisterMissingServiceOps(AutomationServer& server) {
     const char* Missing;
   } kOps[] = {
       {"ads", "no ad network service in this build"},
-      {"events", "no analytics service in this build"},
-      {"sounds", "no audio service in this build"},
       {"input", "no vehicle input service in this build"},
       {"teleport", "no vehicle service in this build"},
       {"bus", "no vehicle service in this build"},

@@ -16,6 +16,7 @@ void RegisterCoreOps(AutomationServer& server);    // hello, scene, advance, wai
 void RegisterObjectOps(AutomationServer& server);  // get, children, find, click
 void RegisterStoreOps(AutomationServer& server);   // store_get, store_set
 void RegisterOsOps(AutomationServer& server);      // network
+void RegisterStateOps(AutomationServer& server);   // events, sounds
 // Answers ok:false for the operations whose service this build does not have yet.
 void RegisterMissingServiceOps(AutomationServer& server);
 
