@@ -1,31 +1,45 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/component.h"
+#include "platform/engine/coroutine.h"
 
 namespace sb {
 
-class World;
+class GameObject;
+class Player;
 
-// The play scene's interface. Publishes itself while the play scene is loaded; the ads
-// manager reaches it through Instance to hand over rewards.
+// The play scene's interface and level flow.
 class PlaySceneUI : public Component {
  public:
-  // The play scene's interface while that scene is loaded, else null.
-  static PlaySceneUI* Instance(World& world);
+  // Filled in by level set-up and the bus; the level flow reads them.
+  sb::Player* Player = nullptr;
+  int LevelTime = 0;
+  int LevelReward = 0;
+  int CoinsReward = 0;
+  GameObject* LoadingPanel = nullptr;
+  GameObject* PlayPanel = nullptr;
+  GameObject* OpenGateButton = nullptr;
+  GameObject* AutoParkButton = nullptr;
 
-  // The extra-time offer paid its reward. The level-flow work fills this in.
-  virtual void GiveExtraSecondsReward() {}
-  // The extra-time offer was skipped or could not be shown. The level-flow work fills this in.
-  virtual void OnSkipRewardedInterClick() {}
-  // The coins multiplier paid its reward. The level-results work fills this in.
-  virtual void GiveRewardOfCoinsMultiplier() {}
-  // The auto-park video paid its reward. The in-level controls work fills this in.
-  virtual void AutoParkAfterRewarded() {}
-
- protected:
-  // Overrides must call these to keep Instance right.
-  void Awake() override;
-  void OnDestroy() override;
+  // Called by level set-up and the bus; the level flow fills them in.
+  virtual void ShowInstruction(std::string Title, std::string Instruction) {
+    (void)Title;
+    (void)Instruction;
+  }
+  // The level flow fills this in.
+  virtual void LevelFail() {}
+  // The level flow fills this in.
+  virtual void ShowDoorHandAnim() {}
+  // The level flow fills this in.
+  virtual void ShowLevelComplete() {}
+  // The level flow fills this in.
+  virtual Coroutine FadeInOut(bool Fade, float FadeTime) {
+    (void)Fade;
+    (void)FadeTime;
+    co_return;
+  }
 };
 
 }  // namespace sb
