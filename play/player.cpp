@@ -1,0 +1,491 @@
+#include "play/player.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/minimap/minimap_marker.h"
+#include "platform/minimap/minimap_route.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
+#include "play/arrow_follow.h"
+#include "play/glide.h"
+#include "play/level_handler.h"
+#include "play/parents_move.h"
+#include "play/parking_level_data.h"
+#include "play/passenger_level_data.h"
+#include "play/passenger_move.h"
+#include "play/play_scene_ui.h"
+#include "play/target_camera.h"
+#include "services/ads_manager.h"
+#include "state/sound_manager.h"
+
+namespace sb {
+namespace {
+
+constexpr float kStopBarStep = 0.01f;
+constexpr int kCoinValue = 50;
+constexpr double kSeatDelay = 1;
+constexpr double kWalkDelay = 2;
+constexpr double kConfettiAfterPickUp = 0.5;
+constexpr double kConfettiAfterDropOff = 2;
+constexpr double kLevelCompleteAfterConfetti = 3;
+constexpr double kLevelCompleteAfterSchool = 5;
+constexpr double kDropCameraDelay = 2;
+
+void SetActive(GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <class T>
+T* At(const std::vector<T*>& items, int index) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
+  return items[static_cast<std::size_t>(index)];
+}
+
+void SetAnimatorBool(GameObject* object, std::string_view name, bool value) {
+  if (!object) return;
+  if (Animator* animator = object->GetComponent<Animator>()) animator->SetBool(name, value);
+}
+
+void DisableComponent(Component* component) {
+  if (component) component->SetEnabled(false);
+}
+
+}  // namespace
+
+Player* Player::Instance(World& world) {
+  return world.Instances().Get<Player>();
+}
+
+void Player::Awake() {
+  GetWorld().Instances().Set(this);
+}
+
+void Player::OnDestroy() {
+  GetWorld().Instances().Clear(this);
+}
+
+void Player::Start() {
+  SetEngineSoundVolume();
+}
+
+// The engine is silent until it is started.
+void Player::SetEngineSoundVolume() {
+  engineSoundAudioSource = Object().FindDescendant("All Audio Sources");
+  SetActive(engineSoundAudioSource, false);
+}
+
+// --- helpers -----------------------------------------------------------------------------
+
+PassengerLevelData* Player::LevelData() const {
+  return LevelHandler ? LevelHandler->PassengerLevelData : nullptr;
+}
+
+bool Player::IsDropLevel() const {
+  const sb::PassengerLevelData* level = LevelData();
+  return level && level->IsDropLevel;
+}
+
+int Player::SelectedLevel() const {
+  return LevelHandler ? LevelHandler->SelectedLevel : 0;
+}
+
+GameObject* Player::CameraInUse() const {
+  return At(PlayerCameras, CurrentCameraIndex);
+}
+
+Rigidbody* Player::Body() const {
+  return Object().GetComponent<Rigidbody>();
+}
+
+void Player::SetKinematic(bool kinematic) {
+  if (Rigidbody* body = Body()) body->IsKinematic = kinematic;
+}
+
+void Player::SetEngineSound(bool on) {
+  SetActive(engineSoundAudioSource, on);
+}
+
+void Player::SetDoorOpen(bool open) {
+  SetAnimatorBool(Doors, "DoorOpen", open);
+}
+
+void Player::PlaceOn(const GameObject& volume) {
+  const Transform& t = volume.GetTransform();
+  GetTransform().SetPositionAndRotation(t.Position(), t.Rotation());
+}
+
+void Player::ResetStopBar() {
+  if (ParkingImage) ParkingImage->FillAmount = 0;
+}
+
+bool Player::AddToStopBar() {
+  if (!ParkingImage) return true;
+  if (ParkingImage->FillAmount == 1) return true;
+  ParkingImage->FillAmount = std::min(1.0f, ParkingImage->FillAmount + kStopBarStep);
+  return false;
+}
+
+// --- trigger volumes -----------------------------------------------------------------------
+
+void Player::OnTriggerStay(Collider& other) {
+  if (!other.IsEnabled()) return;
+  GameObject& volume = other.Object();
+  if (volume.CompareTag("PickPoint")) {
+    HoldStop(volume, StopKind::Pick);
+  } else if (volume.CompareTag("PickInTutorial")) {
+    HoldStop(volume, StopKind::PickInTutorial);
+  } else if (volume.CompareTag("DropPoint")) {
+    HoldStop(volume, StopKind::Drop);
+  } else if (volume.CompareTag("Water")) {
+    if (!IsGameOver) {
+      if (PlaySceneUI) PlaySceneUI->LevelFail();
+      IsGameOver = true;
+    }
+  } else if (volume.CompareTag("School")) {
+    ArriveAtSchool(volume);
+  } else if (volume.CompareTag("Parking")) {
+    StayInParkingBay(volume);
+  }
+}
+
+void Player::OnTriggerEnter(Collider& other) {
+  if (!other.IsEnabled()) return;
+  GameObject& volume = other.Object();
+  if (volume.CompareTag("Passenger")) {
+    OnPersonTouched(volume);
+  } else if (volume.CompareTag("CP")) {
+    if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlayCpSound();
+    if (LevelHandler) LevelHandler->UpdateCheckPoints();
+  } else if (volume.CompareTag("Coins")) {
+    CollectCoin(volume);
+  } else if (volume.CompareTag("Gate")) {
+    SetGate(volume, true);
+  }
+}
+
+void Player::OnTriggerExit(Collider& other) {
+  GameObject& volume = other.Object();
+  if (volume.CompareTag("PickPoint") || volume.CompareTag("DropPoint")) {
+    // A stop must be held without interruption.
+    ResetStopBar();
+  } else if (volume.CompareTag("Gate")) {
+    SetGate(volume, false);
+  }
+}
+
+// --- stops -----------------------------------------------------------------------------------
+
+void Player::HoldStop(GameObject& stop, StopKind kind) {
+  if (ParkingImage) ParkingImage->Object().SetActive(true);
+  if (!AddToStopBar()) return;
+
+  if (PlaySceneUI) SetActive(PlaySceneUI->OpenGateButton, true);
+  if (ParkingImage) ParkingImage->Object().SetActive(false);
+  PlaceOn(stop);
+  DisableComponent(stop.GetComponent<BoxCollider>());
+  if (kind != StopKind::PickInTutorial) DisableComponent(stop.GetComponent<MinimapMarker>());
+  if (!IsPassengersSet) {
+    IsPassengersSet = true;
+    if (kind == StopKind::Drop) {
+      SetPassengersToGoOffBus(stop);
+    } else {
+      SetPassengersToGoOnBus(stop);
+    }
+  }
+  ResetStopBar();
+  SetKinematic(true);
+  SetEngineSound(false);
+  if (PlaySceneUI) PlaySceneUI->ShowDoorHandAnim();
+  AddToStopBar();
+}
+
+void Player::SetPassengersToGoOnBus(GameObject& stop) {
+  for (int i = 0; i < stop.ChildCount(); ++i) {
+    GameObject* child = stop.Child(i);
+    if (!child->CompareTag("Passenger")) {
+      child->SetActive(false);
+      continue;
+    }
+    PassengersObject = child;
+    NumberOfKidsToPickPerStop = child->ChildCount();
+    Passengers.clear();
+    for (int k = 0; k < child->ChildCount(); ++k) Passengers.push_back(child->Child(k));
+  }
+}
+
+void Player::SetPassengersToGoOffBus(GameObject& stop) {
+  GameObject* onBus = At(DummyKidsOnBus, SelectedLevel());
+  for (int i = 0; i < stop.ChildCount(); ++i) {
+    GameObject* child = stop.Child(i);
+    if (!child->CompareTag("Passenger")) {
+      child->SetActive(false);
+      continue;
+    }
+    PassengersObject = child;
+    NumberOfKidsToDropPerStop = child->ChildCount();
+    // The children who get off are the ones already seated, in order, across the level.
+    Passengers.clear();
+    for (int k = 0; k < NumberOfKidsToDropPerStop; ++k) {
+      if (!onBus || TotalNumberOfKidsDroped >= onBus->ChildCount()) {
+        Log::Error("Player: the bus holds fewer children than the level's stops let off");
+        break;
+      }
+      Passengers.push_back(onBus->Child(TotalNumberOfKidsDroped));
+      ++TotalNumberOfKidsDroped;
+    }
+  }
+}
+
+// --- door sequence ---------------------------------------------------------------------------
+
+void Player::OpenDoor() {
+  StartCoroutine(OpenDoorAfterAd());
+}
+
+Coroutine Player::OpenDoorAfterAd() {
+  if (AdsManager* ads = GetWorld().Instances().Get<AdsManager>()) {
+    ads->ShowInterstitial();
+    co_await WaitUntil{[this] {
+      AdsManager* a = GetWorld().Instances().Get<AdsManager>();
+      return !a || a->MoveOnAfterAd();
+    }};
+  }
+  OpenDoorsWithCamera();
+  if (IsDropLevel()) {
+    Invoke("DropPassenger", kWalkDelay, [this] { DropPassenger(); });
+  } else {
+    Invoke("PickPassenger", kWalkDelay, [this] { PickPassenger(); });
+  }
+}
+
+void Player::OpenDoorInTutorial() {
+  OpenDoorsWithCamera();
+  Invoke("PickPassenger", kWalkDelay, [this] { PickPassenger(); });
+}
+
+void Player::OpenDoorsWithCamera() {
+  GameObject* inUse = CameraInUse();
+  if (ParkingPointCamera) {
+    ParkingPointCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
+    ParkingPointCamera->Target = ParkingPointTargetView;
+    ParkingPointCamera->Object().SetActive(true);
+  }
+  SetActive(inUse, false);
+  CanChangeCamera = false;
+  SetDoorOpen(true);
+  if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlayBusDoorOpenSound();
+}
+
+void Player::PickPassenger() {
+  StartWalkers(NumberOfKidsToPickPerStop);
+}
+
+void Player::DropPassenger() {
+  StartWalkers(NumberOfKidsToDropPerStop);
+}
+
+void Player::StartWalkers(int count) {
+  int started = 0;
+  const int available = std::min(count, static_cast<int>(Passengers.size()));
+  for (int i = 0; i < available; ++i) {
+    GameObject* child = Passengers[static_cast<std::size_t>(i)];
+    PassengerMove* walker = child ? child->GetComponent<PassengerMove>() : nullptr;
+    if (!walker) {
+      Log::Error("Player: a child of the stop cannot walk");
+      continue;
+    }
+    SetAnimatorBool(child, "Walk", true);
+    walker->SetEnabled(true);
+    ++started;
+  }
+  // With nobody to count the stop off, the bus would wait for ever: hand control back now.
+  if (started == 0) {
+    Log::Warning("Player: no child walks at this stop");
+    ActiveBusControls();
+  }
+}
+
+// --- end of a stop -----------------------------------------------------------------------------
+
+void Player::ActiveBusControls() {
+  SetDoorOpen(false);
+  SetKinematic(false);
+  SetActive(CameraInUse(), true);
+  if (ParkingPointCamera) ParkingPointCamera->Object().SetActive(false);
+  CanChangeCamera = true;
+  if (!IsDropLevel()) Invoke("SetPassengersOnSeat", kSeatDelay, [this] { SetPassengersOnSeat(); });
+  if (ParkingImage) ParkingImage->Object().SetActive(false);
+  IsPassengersSet = false;
+  NumberOfKidsToPickPerStop = 0;
+  NumberOfKidsPickedPerStop = 0;
+  NumberOfKidsToDropPerStop = 0;
+  NumberOfKidsDropedPerStop = 0;
+  ++TotalDestinationsCovered;
+
+  if (sb::PassengerLevelData* level = LevelData()) {
+    const std::vector<GameObject*>& stops = level->Stops();
+    if (TotalDestinationsCovered >= static_cast<int>(stops.size())) {
+      if (level->IsPickLevel && level->IsLevelCompleteAtSchool) {
+        SetActive(level->DropPoint, true);
+        PointRouteAt(level->DropPoint);
+      } else {
+        const double delay = level->IsPickLevel ? kConfettiAfterPickUp : kConfettiAfterDropOff;
+        Invoke("ShowConfettiBlast", delay, [this] { ShowConfettiBlast(); });
+      }
+    } else {
+      SetActive(At(stops, TotalDestinationsCovered), true);
+      PointRouteAt(At(level->MinimapDestinations, TotalDestinationsCovered));
+    }
+  }
+  SetEngineSound(true);
+}
+
+void Player::PointRouteAt(GameObject* destination) {
+  if (!destination || !LevelHandler) return;
+  if (LevelHandler->MiniMap) LevelHandler->MiniMap->Destination = &destination->GetTransform();
+  if (LevelHandler->UseArrow) {
+    if (ArrowFollow* arrow = ArrowFollow::Instance(GetWorld())) arrow->ArrowTarget = destination;
+  }
+}
+
+// The children who just boarded ride along on their seats from now on.
+void Player::SetPassengersOnSeat() {
+  World& world = GetWorld();
+  for (GameObject* child : Passengers) {
+    if (!child) continue;
+    if (auto* animator = child->GetComponent<Animator>()) world.Destroy(*animator);
+    if (auto* body = child->GetComponent<Rigidbody>()) world.Destroy(*body);
+    if (auto* collider = child->GetComponent<CapsuleCollider>()) world.Destroy(*collider);
+    child->GetTransform().SetLocalPose(Vector3::Zero(), Quaternion::Identity());
+  }
+}
+
+// --- school and parking -------------------------------------------------------------------------
+
+void Player::ArriveAtSchool(GameObject& school) {
+  if (ParkingImage) ParkingImage->Object().SetActive(true);
+  if (!AddToStopBar()) return;
+
+  if (ParkingImage) ParkingImage->Object().SetActive(false);
+  SetKinematic(true);
+  PlaceOn(school);
+  DisableComponent(school.GetComponent<MinimapMarker>());
+  school.SetActive(false);
+  if (!IsGameOver) {
+    const sb::PassengerLevelData* level = LevelData();
+    if (level && level->ShowKidsOrTeacherAtSchool) {
+      ShowDropPointCutSceneCamera();
+    } else {
+      Invoke("ShowConfettiBlast", kConfettiAfterPickUp, [this] { ShowConfettiBlast(); });
+    }
+    IsGameOver = true;
+  }
+  AddToStopBar();
+}
+
+void Player::StayInParkingBay(GameObject& bay) {
+  Target = &bay.GetTransform();
+  if (IsFL && IsFR && IsBL && IsBR) {
+    if (!IsGameOver) Park();
+  } else if (PlaySceneUI) {
+    SetActive(PlaySceneUI->AutoParkButton, true);
+  }
+}
+
+void Player::AutoPark() {
+  Park();
+}
+
+void Player::Park() {
+  SetKinematic(true);
+  CanMove = true;
+  Invoke("ShowConfettiBlast", kConfettiAfterPickUp, [this] { ShowConfettiBlast(); });
+  if (LevelHandler && LevelHandler->ParkingLevelData)
+    LevelHandler->ParkingLevelData->ChangeEndPointColor();
+  IsGameOver = true;
+}
+
+void Player::FixedUpdate() {
+  if (CanMove && Target) GlideTowards(GetTransform(), *Target, Speed * Time::kFixedDeltaTime);
+}
+
+// --- people, coins, gates ----------------------------------------------------------------------
+
+void Player::OnPersonTouched(GameObject& person) {
+  // A child walking to or from the bus is expected to be close; one waiting at the kerb, or
+  // any parent, is hit.
+  bool hit = false;
+  if (const PassengerMove* walker = person.GetComponent<PassengerMove>()) {
+    hit = !walker->IsActiveAndEnabled();
+  } else if (person.GetComponent<ParentsMove>()) {
+    hit = true;
+  }
+  if (hit && PlaySceneUI) PlaySceneUI->LevelFail();
+}
+
+void Player::CollectCoin(GameObject& coin) {
+  for (ParticleSystem* particles : CoinsParticles) {
+    if (particles) particles->Play();
+  }
+  if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlayCoinsPickSound();
+  coin.SetActive(false);
+  if (PlaySceneUI) PlaySceneUI->CoinsReward += kCoinValue;
+}
+
+void Player::SetGate(GameObject& gate, bool open) {
+  Animator* animator = gate.GetComponentInParent<Animator>();
+  if (!animator) animator = gate.GetComponentInChildren<Animator>(true);
+  if (animator) animator->SetBool("OpenGate", open);
+}
+
+// --- closing sequences ---------------------------------------------------------------------------
+
+void Player::ShowConfettiBlast() {
+  GameObject* inUse = CameraInUse();
+  if (LevelCompleteCamera)
+    LevelCompleteCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
+  SetActive(AllCamerasObject, false);
+  SetActive(VehicleCamera, false);
+  if (LevelCompleteCamera) {
+    LevelCompleteCamera->Target = LevelCompleteTargetView;
+    LevelCompleteCamera->Object().SetActive(true);
+  }
+  if (PlaySceneUI) SetActive(PlaySceneUI->PlayPanel, false);
+  Invoke("LevelComplete", kLevelCompleteAfterConfetti, [this] { LevelComplete(); });
+  IsGameOver = true;
+}
+
+void Player::ShowDropPointCutSceneCamera() {
+  if (PlaySceneUI) PlaySceneUI->StartCoroutine(PlaySceneUI->FadeInOut(true, 2));
+  Invoke("ShowDropCamera", kDropCameraDelay, [this] { ShowDropCamera(); });
+}
+
+void Player::ShowDropCamera() {
+  if (PlaySceneUI) PlaySceneUI->StartCoroutine(PlaySceneUI->FadeInOut(false, 1));
+  SetActive(At(DummyKidsToGoInSchool, SelectedLevel()), true);
+  GameObject* inUse = CameraInUse();
+  if (DropPointCamera) {
+    DropPointCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
+    DropPointCamera->Target = DropPointTagetView;
+    DropPointCamera->Object().SetActive(true);
+  }
+  SetActive(VehicleCamera, false);
+  SetActive(AllCamerasObject, false);
+  if (PlaySceneUI) SetActive(PlaySceneUI->PlayPanel, false);
+  Invoke("LevelComplete", kLevelCompleteAfterSchool, [this] { LevelComplete(); });
+}
+
+void Player::LevelComplete() {
+  if (PlaySceneUI) PlaySceneUI->ShowLevelComplete();
+}
+
+}  // namespace sb

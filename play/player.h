@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/coroutine.h"
+
+namespace sb {
+
+class Collider;
+class GameObject;
+class Image;
+class LevelHandler;
+class ParticleSystem;
+class PassengerLevelData;
+class PlaySceneUI;
+class Rigidbody;
+class TargetCamera;
+class Transform;
+class World;
+
+// The bus's rules of play: holding a stop, the door sequence, boarding and alighting children,
+// the school arrival, parking by the four reversing sensors, water, people, checkpoints,
+// coins and gates. Reacts to the tags of the trigger volumes it meets.
+class Player : public Component {
+ public:
+  // The active bus, while the play scene is loaded.
+  static Player* Instance(World& world);
+
+  sb::LevelHandler* LevelHandler = nullptr;
+  sb::PlaySceneUI* PlaySceneUI = nullptr;
+  Image* ParkingImage = nullptr;  // the stop progress bar
+  GameObject* Doors = nullptr;    // animator boolean "DoorOpen"
+  GameObject* PassengersObject = nullptr;
+  std::vector<GameObject*> Passengers;
+  std::vector<GameObject*> GroundToBusWaypoints;  // boarding paths, one per child name
+  std::vector<GameObject*> BusToGroundWaypoints;  // alighting paths
+  std::vector<GameObject*> DummyKidsOnBus;        // per passenger level: children seated at start
+  int NumberOfKidsToPickPerStop = 0;
+  int NumberOfKidsPickedPerStop = 0;
+  int NumberOfKidsToDropPerStop = 0;
+  int NumberOfKidsDropedPerStop = 0;
+  int TotalNumberOfKidsToDrop = 0;
+  int TotalNumberOfKidsDroped = 0;  // never reset within a level
+  std::vector<GameObject*> PlayerCameras;
+  std::vector<ParticleSystem*> CoinsParticles;
+  GameObject* ParkingDetection = nullptr;  // the four reversing sensors
+  Transform* ParkingPointTargetView = nullptr;
+  TargetCamera* ParkingPointCamera = nullptr;  // the door camera
+  float Speed = 0.2f;                          // glide into the bay
+  bool IsFL = false;
+  bool IsFR = false;
+  bool IsBL = false;
+  bool IsBR = false;
+  int CurrentCameraIndex = 0;
+  bool CanChangeCamera = true;
+
+  // Cameras and cut-scene content of the closing sequences.
+  std::vector<GameObject*> DummyKidsToGoInSchool;  // per passenger level
+  GameObject* VehicleCamera = nullptr;
+  GameObject* AllCamerasObject = nullptr;
+  Transform* DropPointTagetView = nullptr;
+  TargetCamera* DropPointCamera = nullptr;
+  Transform* LevelCompleteTargetView = nullptr;
+  TargetCamera* LevelCompleteCamera = nullptr;
+
+  // The door sequence: interstitial gate, door camera, doors, then the walkers.
+  Coroutine OpenDoorAfterAd();
+  void OpenDoor();
+  // Door camera and doors at once, always boarding, no interstitial.
+  void OpenDoorInTutorial();
+  // Ends a stop (the last child is done) and leads on to the next destination.
+  void ActiveBusControls();
+  // Parks without looking at the sensors (the auto-park reward).
+  void AutoPark();
+  // Hands the level to the results screen.
+  void LevelComplete();
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  enum class StopKind { Pick, PickInTutorial, Drop };
+
+  void HoldStop(GameObject& stop, StopKind kind);
+  void ArriveAtSchool(GameObject& school);
+  void StayInParkingBay(GameObject& bay);
+  void Park();
+  void ResetStopBar();
+  bool AddToStopBar();  // true when the bar was already full
+  void PlaceOn(const GameObject& volume);
+
+  void SetPassengersToGoOnBus(GameObject& stop);
+  void SetPassengersToGoOffBus(GameObject& stop);
+  void PickPassenger();
+  void DropPassenger();
+  void StartWalkers(int count);
+  void SetPassengersOnSeat();
+  void OpenDoorsWithCamera();
+  void PointRouteAt(GameObject* destination);
+
+  void OnPersonTouched(GameObject& person);
+  void CollectCoin(GameObject& coin);
+  static void SetGate(GameObject& gate, bool open);
+
+  void ShowConfettiBlast();
+  void ShowDropPointCutSceneCamera();
+  void ShowDropCamera();
+  void SetEngineSoundVolume();
+
+  sb::PassengerLevelData* LevelData() const;
+  bool IsDropLevel() const;
+  int SelectedLevel() const;
+  GameObject* CameraInUse() const;
+  Rigidbody* Body() const;
+  void SetKinematic(bool kinematic);
+  void SetEngineSound(bool on);
+  void SetDoorOpen(bool open);
+
+  bool IsGameOver = false;
+  bool IsPassengersSet = false;
+  Transform* Target = nullptr;
+  bool CanMove = false;
+  GameObject* engineSoundAudioSource = nullptr;
+  int TotalDestinationsCovered = 0;
+};
+
+}  // namespace sb
