@@ -6,13 +6,11 @@
 namespace sb {
 
 void HeadlessRunner::RunFrame() {
-  if (Finished()) return;
+  if (finished_) return;
   world_.Frame(frameSeconds_);
-}
-
-bool HeadlessRunner::Finished() const {
+  // A quit takes effect once the frame it was asked in is over, as on a device.
   const auto* os = world_.Services().Get<OperatingSystem>();
-  return os && os->QuitRequested();
+  finished_ = os && os->QuitRequested();
 }
 
 }  // namespace sb

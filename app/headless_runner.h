@@ -16,12 +16,13 @@ class HeadlessRunner : public FrameDriver {
 
   void RunFrame() override;
   double FrameSeconds() const override { return frameSeconds_; }
-  // The game asked the operating system to quit.
-  bool Finished() const override;
+  // A frame has ended with the game's request to quit.
+  bool Finished() const override { return finished_; }
 
  private:
   World& world_;
   double frameSeconds_;
+  bool finished_ = false;
 };
 
 }  // namespace sb

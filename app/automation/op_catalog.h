@@ -12,11 +12,12 @@ class OpCatalog {
 };
 
 // One function per ops file (app/automation/<area>_ops.cpp).
-void RegisterCoreOps(AutomationServer& server);    // hello, scene, advance, wait, quit
-void RegisterObjectOps(AutomationServer& server);  // get, children, find, click
-void RegisterStoreOps(AutomationServer& server);   // store_get, store_set
-void RegisterOsOps(AutomationServer& server);      // network
-void RegisterStateOps(AutomationServer& server);   // events, sounds
+void RegisterCoreOps(AutomationServer& server);      // hello, scene, advance, wait, quit
+void RegisterObjectOps(AutomationServer& server);    // get, children, find, click
+void RegisterStoreOps(AutomationServer& server);     // store_get, store_set
+void RegisterOsOps(AutomationServer& server);        // network
+void RegisterSettingsOps(AutomationServer& server);  // setting
+void RegisterStateOps(AutomationServer& server);     // events, sounds
 // Answers ok:false for the operations whose service this build does not have yet.
 void RegisterMissingServiceOps(AutomationServer& server);
 
