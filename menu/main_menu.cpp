@@ -4,10 +4,16 @@
 
 namespace sb {
 
-MainMenu* MainMenu::Instance(World& world) { return world.Instances().Get<MainMenu>(); }
+MainMenu* MainMenu::Instance(World& world) {
+  return world.Instances().Get<MainMenu>();
+}
 
-void MainMenu::Awake() { GetWorld().Instances().Set(this); }
+void MainMenu::Awake() {
+  GetWorld().Instances().Set(this);
+}
 
-void MainMenu::OnDestroy() { GetWorld().Instances().Clear(this); }
+void MainMenu::OnDestroy() {
+  GetWorld().Instances().Clear(this);
+}
 
 }  // namespace sb

@@ -4,10 +4,16 @@
 
 namespace sb {
 
-PlaySceneUI* PlaySceneUI::Instance(World& world) { return world.Instances().Get<PlaySceneUI>(); }
+PlaySceneUI* PlaySceneUI::Instance(World& world) {
+  return world.Instances().Get<PlaySceneUI>();
+}
 
-void PlaySceneUI::Awake() { GetWorld().Instances().Set(this); }
+void PlaySceneUI::Awake() {
+  GetWorld().Instances().Set(this);
+}
 
-void PlaySceneUI::OnDestroy() { GetWorld().Instances().Clear(this); }
+void PlaySceneUI::OnDestroy() {
+  GetWorld().Instances().Clear(this);
+}
 
 }  // namespace sb

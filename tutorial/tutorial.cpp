@@ -4,10 +4,16 @@
 
 namespace sb {
 
-Tutorial* Tutorial::Instance(World& world) { return world.Instances().Get<Tutorial>(); }
+Tutorial* Tutorial::Instance(World& world) {
+  return world.Instances().Get<Tutorial>();
+}
 
-void Tutorial::Awake() { GetWorld().Instances().Set(this); }
+void Tutorial::Awake() {
+  GetWorld().Instances().Set(this);
+}
 
-void Tutorial::OnDestroy() { GetWorld().Instances().Clear(this); }
+void Tutorial::OnDestroy() {
+  GetWorld().Instances().Clear(this);
+}
 
 }  // namespace sb
