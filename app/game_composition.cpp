@@ -9,6 +9,7 @@
 #include "platform/store/data_directory.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_key_value_store.h"
+#include "platform/tween/tween_manager.h"
 #include "scenes/scene_list.h"
 
 namespace sb {
@@ -44,6 +45,7 @@ void GameComposition::AddServices() {
   // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind.
   w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
       options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
+  w.Services().Add<TweenManager>(std::make_unique<TweenManager>(w));
 }
 
 void GameComposition::StartFirstScene() {
