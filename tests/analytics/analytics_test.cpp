@@ -234,7 +234,8 @@ TEST(CrashReporter, WritesAReportWhenTheProcessDies) {
 TEST(CrashReporter, WritesNothingUntilSwitchedOn) {
   TempDir dir;
   const int status = CrashInChild(dir.Path(), false, [] { ::raise(SIGSEGV); });
-  ASSERT_TRUE(WIFSIGNALED(status));
+  // Died one way or another (a sanitizer's own handler exits instead of dying of the signal).
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(Reports(dir.Path()).empty());
 }
 
