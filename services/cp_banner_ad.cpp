@@ -1,0 +1,63 @@
+#include "services/cp_banner_ad.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/net/http_client.h"
+#include "platform/os/operating_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "services/cp_manager.h"
+
+namespace sb {
+
+void CPBannerAd::Start() {
+  if (!MyAdBtn) return;
+  auto* image = MyAdBtn->Object().GetComponent<Image>();
+  if (!image) return;
+  AdImage = image;
+  AdBtnObj = &image->Object();
+  AdBtnObj->SetActive(false);
+  if (bannerAdType == BannerAdType::Icon) {
+    StartCoroutine(CheckForBannerIconAdCo());
+  } else {
+    StartCoroutine(CheckForBannerRectAdCo());
+  }
+}
+
+Coroutine CPBannerAd::CheckForBannerIconAdCo() {
+  CPManager* manager = CPManager::Instance(GetWorld());
+  co_await WaitUntil{[manager] { return manager->BannerIconAdNodeStatus(); }};
+  const auto& list = manager->GetBannerIconAdsList();
+  SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
+}
+
+Coroutine CPBannerAd::CheckForBannerRectAdCo() {
+  CPManager* manager = CPManager::Instance(GetWorld());
+  co_await WaitUntil{[manager] { return manager->BannerRectAdNodeStatus(); }};
+  const auto& list = manager->GetBannerRectAdsList();
+  SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
+}
+
+void CPBannerAd::SetupAd(const XmlNode& entry) {
+  AdStoreLink = CPManager::FieldOf(entry, "storelink");
+  StartCoroutine(DownloadBannerAdImageCo(CPManager::FieldOf(entry, "imagelink")));
+}
+
+Coroutine CPBannerAd::DownloadBannerAdImageCo(std::string imagelink) {
+  auto* http = GetWorld().Services().Get<HttpClient>();
+  if (!http) co_return;
+  auto request = http->GetPicture(std::move(imagelink));
+  co_await WaitUntil{[request] { return request->IsDone(); }};
+  if (!request->Succeeded() || !request->Picture() || !AdImage) co_return;
+  AdImage->Picture = request->Picture();
+  MyAdBtn->Bind("OnAdClick", [this] { OnAdClick(); });
+  AdBtnObj->SetActive(true);
+}
+
+void CPBannerAd::OnAdClick() {
+  if (auto* os = GetWorld().Services().Get<OperatingSystem>()) os->OpenUrl(AdStoreLink);
+  if (AdBtnObj) AdBtnObj->SetActive(false);
+  Object().SetActive(false);
+}
+
+}  // namespace sb

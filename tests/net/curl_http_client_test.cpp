@@ -1,0 +1,168 @@
+#include "platform/curl/curl_http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/settings/settings.h"
+#include "platform/stb/stb_image_decoder.h"
+#include "tests/net/net_fixture.h"
+#include "tests/net/test_pictures.h"
+
+namespace sb {
+namespace {
+
+const std::string kFeed = "<cp><bannericonads/></cp>";
+
+class CurlHttpClientTest : public test::NetFixture {
+ protected:
+  static void SetUpTestSuite() {
+    NetFixture::SetUpTestSuite();
+    auto& files = Files();
+    files.Write("feed.xml", kFeed);
+    files.Write("big.xml", "<cp>" + std::string(2 << 20, ' ') + "</cp>");
+    files.Write("icon.png", test::EncodePng(8, 4));
+    files.Write("rect.jpg", test::EncodeJpeg(16, 8));
+    files.Write("corrupt.png", test::EncodePng(8, 8).substr(0, 60) + std::string(300, '\x33'));
+    ASSERT_TRUE(test::WriteLargePng(files.File("huge.png"), 5000, 5000));
+  }
+
+  static HttpClient& AddClient(World& world, CurlHttpClient::Options options = TestOptions()) {
+    return world.Services().Add<HttpClient>(
+        std::make_unique<CurlHttpClient>(std::move(options), std::make_unique<StbImageDecoder>()));
+  }
+};
+
+TEST_F(CurlHttpClientTest, FetchesTextAndPicturesOverVerifiedHttps) {
+  World world;
+  auto& http = AddClient(world);
+  auto text = http.GetText(Https().Url("/feed.xml"));
+  auto png = http.GetPicture(Https().Url("/icon.png"));
+  auto jpeg = http.GetPicture(Https().Url("/rect.jpg"));
+  auto redirected = http.GetText(Https().Url("/redirect/5"));  // the most that is followed
+  ASSERT_TRUE(PumpUntil(world, [&] {
+    return text->IsDone() && png->IsDone() && jpeg->IsDone() && redirected->IsDone();
+  }));
+  ASSERT_TRUE(text->Succeeded()) << text->Error();
+  EXPECT_EQ(text->Text(), kFeed);
+  EXPECT_EQ(text->Result().StatusCode, 200);
+  ASSERT_TRUE(png->Succeeded()) << png->Error();
+  EXPECT_EQ(png->Picture()->Width, 8);
+  EXPECT_EQ(png->Picture()->Height, 4);
+  ASSERT_TRUE(jpeg->Succeeded()) << jpeg->Error();
+  EXPECT_EQ(jpeg->Picture()->Width, 16);
+  ASSERT_TRUE(redirected->Succeeded()) << redirected->Error();
+  EXPECT_EQ(redirected->Text(), kFeed);
+}
+
+TEST_F(CurlHttpClientTest, FailsBadAnswersWithoutGrowingOrCrashing) {
+  struct Case {
+    std::string Name;
+    HttpRequest::Kind Kind;
+    std::string Url;
+    std::string ErrorPart;
+  };
+  const std::vector<Case> cases = {
+      {"404", HttpRequest::Kind::Text, Https().Url("/missing.xml"), "HTTP 404"},
+      {"feed of 2 MiB", HttpRequest::Kind::Text, Https().Url("/big.xml"), "larger than 1048576"},
+      {"5000 x 5000 picture", HttpRequest::Kind::Picture, Https().Url("/huge.png"), "exceeds"},
+      {"corrupt picture", HttpRequest::Kind::Picture, Https().Url("/corrupt.png"), "picture"},
+      {"text as picture", HttpRequest::Kind::Picture, Https().Url("/feed.xml"), "not a PNG"},
+      {"six redirects", HttpRequest::Kind::Text, Https().Url("/redirect/6"), "redirects"},
+      {"redirect to http", HttpRequest::Kind::Text, Https().Url("/downgrade"), "rotocol"},
+      {"plain http", HttpRequest::Kind::Text, Plain().Url("/feed.xml"), "refused"},
+      {"file scheme", HttpRequest::Kind::Text, "file:///etc/passwd", "refused"},
+      {"wrong host name", HttpRequest::Kind::Text,
+       "https://localhost:" + std::to_string(Https().Port()) + "/feed.xml", "certificate"},
+  };
+  World world;
+  auto& http = AddClient(world);
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (const auto& c : cases) {
+    requests.push_back(c.Kind == HttpRequest::Kind::Text ? http.GetText(c.Url)
+                                                         : http.GetPicture(c.Url));
+  }
+  ASSERT_TRUE(PumpUntil(world, [&] {
+    return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); });
+  }));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    EXPECT_FALSE(requests[i]->Succeeded());
+    EXPECT_NE(requests[i]->Error().find(cases[i].ErrorPart), std::string::npos)
+        << requests[i]->Error();
+    EXPECT_TRUE(requests[i]->Text().empty());
+    EXPECT_FALSE(requests[i]->Picture());
+  }
+}
+
+TEST_F(CurlHttpClientTest, TrustsOnlyTheSystemAuthoritiesWithoutTheExtraOne) {
+  World world;
+  auto options = TestOptions();
+  options.CaFile.clear();
+  auto& http = AddClient(world, options);
+  auto request = http.GetText(Https().Url("/feed.xml"));
+  ASSERT_TRUE(PumpUntil(world, [&] { return request->IsDone(); }));
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+}
+
+TEST_F(CurlHttpClientTest, ServerThatNeverAnswersTimesOutWhileFramesRunOn) {
+  World world;
+  auto options = TestOptions();
+  options.TotalTimeout = 1.5;
+  auto& http = AddClient(world, options);
+  auto request = http.GetText(Https().Url("/hang"));
+  int frames = 0;
+  ASSERT_TRUE(PumpUntil(
+      world, [&] { return ++frames && request->IsDone(); }, 8));
+  EXPECT_GT(frames, 20);  // the main thread kept running frames while the request waited
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_NE(request->Error().find("Timeout"), std::string::npos) << request->Error();
+}
+
+TEST_F(CurlHttpClientTest, PlainHttpOnlyWhenInsecureFetchingIsAllowed) {
+  World world;
+  auto options = TestOptions();
+  options.AllowInsecure = true;
+  auto& http = AddClient(world, options);
+  auto request = http.GetText(Plain().Url("/feed.xml"));
+  ASSERT_TRUE(PumpUntil(world, [&] { return request->IsDone(); }));
+  EXPECT_TRUE(request->Succeeded()) << request->Error();
+  EXPECT_FALSE(http.GetText("ftp://127.0.0.1/x")->Succeeded());
+}
+
+TEST_F(CurlHttpClientTest, ShutdownAbandonsATransferInFlight) {
+  std::shared_ptr<HttpRequest> request;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    World world;
+    auto& http = AddClient(world);
+    request = http.GetText(Https().Url("/hang"));
+    PumpUntil(
+        world, [] { return false; }, 0.2);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(request->IsDone());
+}
+
+TEST(CurlHttpClientOptions, ReadTheNetworkSettings) {
+  Settings settings(nlohmann::json{{"net.connect_timeout", 1},
+                                   {"net.total_timeout", 2.5},
+                                   {"net.ca_file", "/tmp/ca.pem"},
+                                   {"net.allow_insecure", true}});
+  const auto o = CurlHttpClient::Options::FromSettings(settings);
+  EXPECT_EQ(o.ConnectTimeout, 1);
+  EXPECT_EQ(o.TotalTimeout, 2.5);
+  EXPECT_EQ(o.CaFile, "/tmp/ca.pem");
+  EXPECT_TRUE(o.AllowInsecure);
+  const auto defaults = CurlHttpClient::Options::FromSettings(Settings());
+  EXPECT_EQ(defaults.ConnectTimeout, 10);
+  EXPECT_EQ(defaults.TotalTimeout, 30);
+  EXPECT_EQ(defaults.MaxRedirects, 5);
+  EXPECT_FALSE(defaults.AllowInsecure);
+}
+
+}  // namespace
+}  // namespace sb
