@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/os/operating_system.h"
+#include "platform/os/url_rules.h"
 
 namespace sb {
 
@@ -19,7 +20,12 @@ class HeadlessOperatingSystem : public OperatingSystem {
   explicit HeadlessOperatingSystem(std::string appIdentifier = "")
       : appIdentifier_(std::move(appIdentifier)) {}
 
+  // Refuses what a desktop would refuse, so tests see the same rules.
   bool OpenUrl(std::string_view url) override {
+    if (!UrlRules::ForOpening(url).Allowed) {
+      refusedUrls_.emplace_back(url);
+      return false;
+    }
     openedUrls_.emplace_back(url);
     return true;
   }
@@ -37,11 +43,13 @@ class HeadlessOperatingSystem : public OperatingSystem {
 
   void SetReachable(bool reachable) { reachable_ = reachable; }
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  const std::vector<std::string>& RefusedUrls() const { return refusedUrls_; }
   const std::vector<ShareRecord>& Shares() const { return shares_; }
 
  private:
   std::string appIdentifier_;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> refusedUrls_;
   std::vector<ShareRecord> shares_;
   bool quitRequested_ = false;
   bool reachable_ = true;
