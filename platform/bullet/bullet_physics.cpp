@@ -525,6 +525,7 @@ class BulletPhysics::Impl {
     const bool changed = !b.inWorld || b.mass != mass || b.kinematic != rb.IsKinematic;
     if (changed) {
       if (b.inWorld) world_.removeRigidBody(b.body.get());
+      b.inWorld = false;
       btRigidBody& body = *b.body;
       const bool wasKinematic = b.kinematic;
       b.mass = mass;

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bullet/bullet_physics.h"
+#include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace sb {
+namespace {
+
+// Writes "<event> <other object>" for every trigger callback it hears.
+class TriggerLog : public Component {
+ public:
+  explicit TriggerLog(std::vector<std::string>& log) : log_(log) {}
+  void OnTriggerEnter(Collider& other) override {
+    log_.push_back("Enter " + other.Object().Name());
+  }
+  void OnTriggerStay(Collider& other) override { log_.push_back("Stay " + other.Object().Name()); }
+  void OnTriggerExit(Collider& other) override { log_.push_back("Exit " + other.Object().Name()); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() { physics = &world.Services().Add<Physics>(std::make_unique<BulletPhysics>()); }
+
+  GameObject& Box(const std::string& name, Vector3 position, Vector3 size, bool trigger = false) {
+    World::BuildScope scope(world);
+    GameObject& o = world.CreateObject(name);
+    o.GetTransform().SetPosition(position);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.Size = size;
+    box.IsTrigger = trigger;
+    return o;
+  }
+  Rigidbody& Body(GameObject& o, bool kinematic = false, bool gravity = true) {
+    World::BuildScope scope(world);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.IsKinematic = kinematic;
+    rb.UseGravity = gravity;
+    return rb;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(Time::kFixedDeltaTime);
+  }
+
+  World world;
+  Physics* physics = nullptr;
+};
+
+TEST_F(PhysicsTest, DynamicBoxFallsAndRestsOnStaticGround) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  Body(crate).Mass = 10;
+  Steps(150);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(crate.GetComponent<Rigidbody>()->Velocity().Magnitude(), 0, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerSequenceForABodyPassingThrough) {
+  std::vector<std::string> log;
+  GameObject& volume = Box("Stop", {0, 0, 5}, {2, 2, 2}, true);
+  volume.AddComponent<TriggerLog>(log);
+  GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+  Body(bus, false, false).SetVelocity({0, 0, 10});  // 0.2 m per step
+  bus.AddComponent<TriggerLog>(log);
+  Steps(60);
+  ASSERT_GE(log.size(), 6u);
+  // Both sides hear every event; the stop (created first) hears first.
+  EXPECT_EQ(log[0], "Enter Bus");
+  EXPECT_EQ(log[1], "Enter Stop");
+  EXPECT_EQ(log[2], "Stay Bus");
+  EXPECT_EQ(log[3], "Stay Stop");
+  const auto stays = std::count(log.begin(), log.end(), "Stay Bus");
+  EXPECT_GE(stays, 12);  // about 3 m of overlap at 0.2 m per step
+  EXPECT_LE(stays, 17);
+  EXPECT_EQ(log[log.size() - 2], "Exit Bus");
+  EXPECT_EQ(log.back(), "Exit Stop");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Enter Bus"), 1);
+}
+
+TEST_F(PhysicsTest, ExitWhenColliderDisabledOrObjectDeactivatedWhileInside) {
+  for (const bool deactivate : {false, true}) {
+    std::vector<std::string> log;
+    GameObject& volume = Box("Stop", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+    Body(bus, true);
+    bus.AddComponent<TriggerLog>(log);
+    Steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Enter Stop", "Stay Stop", "Stay Stop", "Stay Stop"}));
+    log.clear();
+    if (deactivate) {
+      volume.SetActive(false);
+    } else {
+      volume.GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Exit Stop"})) << "deactivate=" << deactivate;
+    Steps(3);
+    EXPECT_EQ(log.size(), 1u);
+    // Back on: a fresh overlap.
+    if (deactivate) {
+      volume.SetActive(true);
+    } else {
+      volume.GetComponent<BoxCollider>()->SetEnabled(true);
+    }
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Exit Stop", "Enter Stop", "Stay Stop"}));
+    world.Destroy(volume);
+    world.Destroy(bus);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, DestroyingAnObjectInsideATriggerEndsTheOverlap) {
+  std::vector<std::string> log;
+  Box("Coin", {0, 0, 0}, {1, 1, 1}, true).AddComponent<TriggerLog>(log);
+  GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+  Body(bus, true);
+  Steps(1);
+  world.Destroy(bus);  // at the end of the frame, after its step
+  log.clear();
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Stay Bus", "Exit Bus"}));
+  Steps(1);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(PhysicsTest, DisablingATriggerFromItsOwnStayCallback) {
+  // As a stop does when its bar is full.
+  struct DisableOnStay : Component {
+    int exits = 0;
+    void OnTriggerStay(Collider& other) override { other.SetEnabled(false); }
+    void OnTriggerExit(Collider&) override { ++exits; }
+  };
+  Box("Stop", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+  Body(bus, true);
+  auto& c = bus.AddComponent<DisableOnStay>();
+  Steps(5);
+  EXPECT_EQ(c.exits, 1);
+}
+
+TEST_F(PhysicsTest, StaticGeometryDoesNotTriggerStaticGeometry) {
+  std::vector<std::string> log;
+  Box("Stop", {0, 0, 0}, {4, 4, 4}, true).AddComponent<TriggerLog>(log);
+  Box("Ground", {0, 0, 0}, {10, 1, 10});
+  Steps(3);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsTest, TriggerOnMovingBodyMeetsTriggerAndCollidersOfChildren) {
+  std::vector<std::string> log;
+  Box("Coin", {0, 0, 0}, {1, 1, 1}, true);
+  {
+    // The bus's collider sits on a child object; the body's object hears too.
+    World::BuildScope scope(world);
+    GameObject& bus = world.CreateObject("Bus");
+    GameObject& shell = world.CreateObject("Shell", &bus);
+    shell.AddComponent<BoxCollider>().Size = {1, 1, 1};
+    bus.AddComponent<Rigidbody>().IsKinematic = true;
+    bus.AddComponent<TriggerLog>(log);
+  }
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter Coin", "Stay Coin"}));
+}
+
+TEST_F(PhysicsTest, RaycastHitsTriggersNearestFirst) {
+  Box("Mark", {0, 0, 5}, {1, 1, 1}, true).SetTag("FL");
+  Box("Wall", {0, 0, 10}, {1, 1, 1});
+  auto hit = physics->Raycast({0, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->HitCollider->Object().Tag(), "FL");
+  EXPECT_NEAR(hit->Distance, 4.5f, 0.05f);
+  EXPECT_NEAR(hit->Normal.z, -1, 1e-3f);
+  auto all = physics->RaycastAll({0, 0, 0}, {0, 0, 2}, 20);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].HitCollider->Object().Name(), "Wall");
+  EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 4));   // too short
+  EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 1, 0}, 20));  // wrong way
+  EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 0}, 20));  // no direction
+  // A ray that starts inside a collider (a sensor inside the bus) looks out of it.
+  auto fromInside = physics->Raycast({0, 0, 10}, {0, 0, -1}, 20);
+  ASSERT_TRUE(fromInside);
+  EXPECT_EQ(fromInside->HitCollider->Object().Name(), "Mark");
+}
+
+TEST_F(PhysicsTest, RaycastSeesColliderChangesAndIgnoresDisabledOnes) {
+  GameObject& wall = Box("Wall", {0, 0, 10}, {1, 1, 1});
+  auto& box = *wall.GetComponent<BoxCollider>();
+  box.Size = {1, 1, 5};  // now reaches z = 7.5
+  Steps(1);
+  auto hit = physics->Raycast({0, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->Distance, 7.5f, 0.05f);
+  box.Center = {0, 0, 2};
+  Steps(1);
+  EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->Distance, 9.5f, 0.05f);
+  box.SetEnabled(false);
+  EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20));
+}
+
+TEST_F(PhysicsTest, KinematicSwitchStopsAMovingBodyAndReleasesItAtRest) {
+  GameObject& crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(crate, false, false);
+  rb.SetVelocity({5, 0, 0});
+  Steps(10);
+  const float x = crate.GetTransform().Position().x;
+  EXPECT_NEAR(x, 1.0f, 0.05f);
+  rb.IsKinematic = true;
+  Steps(10);
+  EXPECT_EQ(crate.GetTransform().Position().x, x);
+  EXPECT_EQ(rb.Velocity(), Vector3::Zero());
+  // A frozen body follows its transform.
+  crate.GetTransform().SetPosition({3, 0, 0});
+  Steps(2);
+  EXPECT_EQ(crate.GetTransform().Position().x, 3.0f);
+  rb.IsKinematic = false;
+  Steps(10);
+  EXPECT_EQ(crate.GetTransform().Position().x, 3.0f);  // released at rest, no gravity
+}
+
+TEST_F(PhysicsTest, MovingADynamicBodyTeleportsIt) {
+  Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+  GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  Body(crate);
+  Steps(5);
+  crate.GetTransform().SetPosition({20, 0.5f, 0});
+  Steps(5);
+  EXPECT_NEAR(crate.GetTransform().Position().x, 20, 1e-3f);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationAndCapsules) {
+  Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+  GameObject* childPtr = nullptr;
+  {
+    World::BuildScope scope(world);
+    childPtr = &world.CreateObject("Child");
+    childPtr->GetTransform().SetPosition({0, 1, 0});
+    childPtr->GetTransform().SetRotation(Quaternion::Euler(0, 0, 30));  // leaning
+    auto& cap = childPtr->AddComponent<CapsuleCollider>();
+    cap.Radius = 0.3f;
+    cap.Height = 1.2f;
+    auto& rb = childPtr->AddComponent<Rigidbody>();
+    rb.FreezeRotationX = rb.FreezeRotationY = rb.FreezeRotationZ = true;
+  }
+  GameObject& child = *childPtr;
+  const Quaternion before = child.GetTransform().Rotation();
+  Steps(100);
+  EXPECT_LT(Quaternion::Angle(before, child.GetTransform().Rotation()), 0.1f);
+  EXPECT_GT(child.GetTransform().Position().y, 0.3f);  // stands on the ground
+}
+
+// Runs a scene of falling, sliding and colliding bodies and returns every final position.
+std::vector<Vector3> RunScene(int steps) {
+  World world;
+  world.Services().Add<Physics>(std::make_unique<BulletPhysics>());
+  std::vector<GameObject*> crates;
+  {
+    World::BuildScope scope(world);
+    GameObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().Size = {50, 1, 50};
+    for (int i = 0; i < 12; ++i) {
+      GameObject& c = world.CreateObject("Crate" + std::to_string(i));
+      c.GetTransform().SetPosition({(i % 4) * 0.7f, 1.0f + i * 0.8f, (i / 4) * 0.6f});
+      c.GetTransform().SetRotation(Quaternion::Euler(i * 7.0f, i * 13.0f, 0));
+      c.AddComponent<BoxCollider>().Size = {0.8f, 0.6f, 1.0f};
+      auto& rb = c.AddComponent<Rigidbody>();
+      rb.Mass = 5 + i;
+      rb.SetVelocity({1.5f - i * 0.2f, 0, 0.5f});
+      crates.push_back(&c);
+    }
+  }
+  for (int i = 0; i < steps; ++i) world.Frame(Time::kFixedDeltaTime);
+  std::vector<Vector3> out;
+  for (auto* c : crates) out.push_back(c->GetTransform().Position());
+  return out;
+}
+
+TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPositions) {
+  const auto a = RunScene(1000);
+  const auto b = RunScene(1000);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i], b[i]) << "crate " << i;
+  }
+}
+
+}  // namespace
+}  // namespace sb
