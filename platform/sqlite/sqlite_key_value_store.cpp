@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <ctime>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kNotKept = "; progress of this run will not be kept";
 
 // Exactly one of the two value columns is set; the CHECK keeps a hand-edited file honest.
 constexpr const char* kCreateSchema =
@@ -198,7 +200,7 @@ std::optional<Failure> Verify(sqlite3* db, bool existed) {
   if (sqlite3_db_readonly(db, "main") == 1) {
     return Failure{FailureKind::Unusable, "the file is read-only"};
   }
-  auto check = QueryText(db, "PRAGMA quick_check");
+  auto check = QueryText(db, "PRAGMA quick_check(1)");
   if (const int* rc = std::get_if<int>(&check)) return FailureOf(db, *rc, existed);
   if (std::get<std::string>(check) != "ok") {
     return Failure{FailureKind::Unusable,
@@ -216,6 +218,25 @@ std::optional<Failure> Configure(sqlite3* db, bool existed) {
                  std::get<std::string>(mode) + "'");
   }
   return Exec(db, "PRAGMA synchronous = FULL", existed);
+}
+
+// Some damage (a header that forbids writing, for one) shows only at the first write; finding
+// it now lets the file be replaced before the player's progress is written into it.
+std::optional<Failure> ProbeWrite(sqlite3* db, bool existed) {
+  const std::string probe =
+      "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+  return Exec(db, probe.c_str(), existed);
+}
+
+bool IsBrokenFile(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::optional<Failure> Load(sqlite3* db, Values& values, bool existed) {
@@ -289,7 +310,7 @@ std::variant<std::unique_ptr<Connection>, Failure> OpenConnection(const std::fil
   // inspection exactly as we found it, so that only happens once the file has passed.
   SetCheckpointOnClose(raw, false);
 
-  for (auto step : {Verify, Configure}) {
+  for (auto step : {Verify, Configure, ProbeWrite}) {
     if (auto failure = step(raw, existed)) return *failure;
   }
   if (auto failure = Load(raw, values, existed)) {
@@ -314,43 +335,54 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file) {
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
-  const std::string name = "'" + file.string() + "'";
-  const std::string inMemory = "; progress of this run will not be kept";
-
   auto opened = OpenConnection(file, store->values_);
   if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&opened)) {
     store->connection_ = std::move(*connection);
     return store;
   }
-  const Failure failure = std::get<Failure>(opened);
-  if (failure.Kind == FailureKind::InUse) {
-    Log::Error("Key-value store " + name + " is in use (" + failure.Reason + ")" + inMemory);
-    return store;
-  }
-  if (failure.Kind == FailureKind::CannotCreate) {
-    Log::Error("Key-value store " + name + " cannot be created (" + failure.Reason + ")" +
-               inMemory);
-    return store;
-  }
-
-  auto moved = MoveAside(file);
-  if (const auto* reason = std::get_if<std::string>(&moved)) {
-    Log::Error("Key-value store " + name + " is unusable (" + failure.Reason +
-               ") and cannot be moved aside (" + *reason + ")" + inMemory);
-    return store;
-  }
-  const std::filesystem::path& aside = std::get<std::filesystem::path>(moved);
-  Log::Warning("Key-value store " + name + " is unusable (" + failure.Reason + "); moved it to '" +
-               aside.string() + "' and started a fresh store");
-
-  auto fresh = OpenConnection(file, store->values_);
-  if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&fresh)) {
-    store->connection_ = std::move(*connection);
-  } else {
-    Log::Error("Key-value store " + name + " cannot be created (" +
-               std::get<Failure>(fresh).Reason + ")" + inMemory);
+  const Failure& failure = std::get<Failure>(opened);
+  switch (failure.Kind) {
+    case FailureKind::InUse:
+      Log::Error(store->Describe("is in use (" + failure.Reason + ")") + kNotKept);
+      break;
+    case FailureKind::CannotCreate:
+      Log::Error(store->Describe("cannot be created (" + failure.Reason + ")") + kNotKept);
+      break;
+    case FailureKind::Unusable:
+      store->ReplaceBrokenFile(failure.Reason);
+      break;
   }
   return store;
+}
+
+std::string SqliteKeyValueStore::Describe(std::string_view what) const {
+  std::string line = "Key-value store '" + file_.string() + "' " + std::string(what);
+  // SQLite's integrity reports span several lines; the log gets one.
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
+}
+
+void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason) {
+  connection_.reset();
+  auto moved = MoveAside(file_);
+  if (const auto* error = std::get_if<std::string>(&moved)) {
+    Log::Error(Describe("is unusable (" + reason + ") and cannot be moved aside (" + *error + ")") +
+               kNotKept);
+  } else {
+    Log::Warning(Describe("is unusable (" + reason + "); moved it to '" +
+                          std::get<std::filesystem::path>(moved).string() +
+                          "' and started a fresh store"));
+    Values none;
+    auto fresh = OpenConnection(file_, none);
+    if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&fresh)) {
+      connection_ = std::move(*connection);
+    } else {
+      Log::Error(Describe("cannot be created (" + std::get<Failure>(fresh).Reason + ")") +
+                 kNotKept);
+    }
+  }
+  pending_.clear();
+  clearPending_ = false;
 }
 
 int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -410,13 +442,23 @@ void SqliteKeyValueStore::Write(std::string_view key, std::optional<Value> value
 
 void SqliteKeyValueStore::Save() {
   if (connection_ == nullptr || PendingChanges() == 0) return;
-  if (Commit()) {
+  int rc = Commit();
+  if (IsBrokenFile(rc)) {
+    // The file went bad under us: keep it for inspection and write everything we hold, not
+    // just the latest changes, into a fresh one.
+    SetCheckpointOnClose(connection_->Db.get(), false);
+    ReplaceBrokenFile(ErrorOf(connection_->Db.get(), rc));
+    if (connection_ == nullptr) return;
+    for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
+    rc = Commit();
+  }
+  if (rc == SQLITE_OK) {
     pending_.clear();
     clearPending_ = false;
   }
 }
 
-bool SqliteKeyValueStore::Commit() {
+int SqliteKeyValueStore::Commit() {
   Connection& c = *connection_;
   int rc = Run(c.Begin.get());
   if (rc == SQLITE_OK && clearPending_) rc = Run(c.Clear.get());
@@ -434,12 +476,12 @@ bool SqliteKeyValueStore::Commit() {
     rc = bound ? Run(statement) : sqlite3_errcode(c.Db.get());
   }
   if (rc == SQLITE_OK) rc = Run(c.Commit.get());
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) return rc;
 
-  Log::Error("Key-value store '" + file_.string() + "': save failed (" + ErrorOf(c.Db.get(), rc) +
-             "); the changes are kept and saved again next time");
+  Log::Error(Describe("could not save (" + ErrorOf(c.Db.get(), rc) +
+                      "); the changes are kept for the next save"));
   if (!sqlite3_get_autocommit(c.Db.get())) Run(c.Rollback.get());
-  return false;
+  return rc;
 }
 
 void SqliteKeyValueStore::OnWorldShutdown(World& /*world*/) {

@@ -55,7 +55,12 @@ class SqliteKeyValueStore : public KeyValueStore {
   explicit SqliteKeyValueStore(std::filesystem::path file);
 
   void Write(std::string_view key, std::optional<Value> value);
-  bool Commit();
+  // Writes the pending changes in one transaction; returns the SQLite result code.
+  int Commit();
+  // Moves the unusable file aside and continues in a fresh one (or in memory, if none can be
+  // made).
+  void ReplaceBrokenFile(const std::string& reason);
+  std::string Describe(std::string_view what) const;
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;

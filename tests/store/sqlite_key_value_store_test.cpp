@@ -252,6 +252,18 @@ void WrongColumns(const fs::path& file) {
   ExecSql(file, "CREATE TABLE entries (key TEXT, value BLOB); PRAGMA user_version = 1;");
 }
 
+// A file format version from the future: SQLite reads such a file but refuses to write it.
+void MarkUnknownFormat(const fs::path& file) {
+  std::fstream header(file, std::ios::in | std::ios::out | std::ios::binary);
+  header.seekp(18);
+  header.put('6');
+}
+
+void UnknownFormatVersion(const fs::path& file) {
+  SqliteKeyValueStore::Open(file)->SetInt("key1", 1);
+  MarkUnknownFormat(file);
+}
+
 void HeaderOnly(const fs::path& file) {
   WriteBytes(file, std::string("SQLite format 3\0", 16));
 }
@@ -276,6 +288,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   EXPECT_EQ(ReadBytes(aside[0]), original);
   const auto warnings = LinesAt(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].Text.find('\n'), std::string::npos) << warnings[0].Text;
   EXPECT_NE(warnings[0].Text.find(file_.string() + "'"), std::string::npos) << warnings[0].Text;
   EXPECT_NE(warnings[0].Text.find(aside[0].string()), std::string::npos) << warnings[0].Text;
 
@@ -290,8 +303,31 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenStoreTest,
                                            BrokenFile{"TruncatedDatabase", TruncatedDatabase},
                                            BrokenFile{"ForeignSchema", ForeignSchema},
                                            BrokenFile{"WrongColumns", WrongColumns},
-                                           BrokenFile{"HeaderOnly", HeaderOnly}),
+                                           BrokenFile{"HeaderOnly", HeaderOnly},
+                                           BrokenFile{"UnknownFormatVersion",
+                                                      UnknownFormatVersion}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreTest, FileThatTurnsUnwritableWhileOpenIsReplacedWithEverythingTheStoreHolds) {
+  auto store = SqliteKeyValueStore::Open(file_);
+  store->SetInt("saved", 1);
+  store->Save();
+  ExecSql(file_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  MarkUnknownFormat(file_);
+  const std::string broken = ReadBytes(file_);
+
+  store->SetInt("unsaved", 2);
+  store->Save();
+  ASSERT_EQ(MovedAside().size(), 1u);
+  EXPECT_EQ(ReadBytes(MovedAside()[0]), broken);
+  EXPECT_EQ(LinesAt(LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(store->PendingChanges(), 0u);
+  store.reset();
+
+  store = SqliteKeyValueStore::Open(file_);
+  EXPECT_EQ(store->GetInt("saved"), 1);
+  EXPECT_EQ(store->GetInt("unsaved"), 2);
+}
 
 TEST_F(StoreTest, SecondBrokenFileDoesNotOverwriteTheFirstOneMovedAside) {
   RandomBytes(file_);
@@ -309,24 +345,31 @@ TEST_F(StoreTest, EmptyFileIsANewStoreNotACorruptOne) {
   EXPECT_TRUE(LinesAt(LogLevel::Warning).empty());
 }
 
-TEST_F(StoreTest, StaleWriteAheadLogOfABrokenFileIsNotReplayedIntoTheFreshStore) {
+TEST_F(StoreTest, WriteAheadLogOfABrokenFileTravelsWithItAndIsNotReplayedIntoTheFreshStore) {
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
   {
     auto store = SqliteKeyValueStore::Open(file_);
     store->SetString("old", "progress");
     store->Save();
-    // Keep the log: copy it while the store is open, as a crash would leave it.
+    // Keep the log as a crash would leave it (closing folds it into the file).
     fs::copy_file(dir_ / "store.db-wal", dir_ / "saved-wal");
   }
-  RandomBytes(file_);
+  fs::resize_file(file_, 4096);  // the log alone cannot make up for the lost pages
   const std::string broken = ReadBytes(file_);
   fs::rename(dir_ / "saved-wal", dir_ / "store.db-wal");
+  const std::string log = ReadBytes(dir_ / "store.db-wal");
 
   auto store = SqliteKeyValueStore::Open(file_);
   ASSERT_TRUE(store->IsPersistent());
   EXPECT_FALSE(store->HasKey("old"));
+  EXPECT_FALSE(store->HasKey("key1"));
   ASSERT_EQ(MovedAside().size(), 1u);
   EXPECT_EQ(ReadBytes(MovedAside()[0]), broken);  // not rewritten by the attempt to open it
-  EXPECT_TRUE(fs::exists(MovedAside()[0].string() + "-wal"));
+  EXPECT_EQ(ReadBytes(MovedAside()[0].string() + "-wal"), log);
 }
 
 TEST_F(StoreTest, UncreatableFileFallsBackToMemoryAndStillWorks) {
