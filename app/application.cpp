@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <istream>
@@ -77,6 +78,8 @@ int Application::RunAutomation(GameComposition& game, const CommandLine& options
   // The responses get a descriptor of their own; whatever else prints to standard output
   // lands on standard error.
   std::fflush(stdout);
+  // A driver that goes away must end the session normally (store saved), not kill the game.
+  std::signal(SIGPIPE, SIG_IGN);
   const int protocolFd = ::dup(STDOUT_FILENO);
   if (protocolFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
     Log::Error("cannot set up the automation output");

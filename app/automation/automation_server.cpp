@@ -106,6 +106,8 @@ void AutomationServer::Serve(std::istream& in, std::ostream& out) {
     }
     out << response << '\n';
     out.flush();
+    // Nobody is listening any more: end the session as if the input had ended.
+    if (!out) break;
   }
 }
 

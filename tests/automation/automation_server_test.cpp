@@ -253,6 +253,14 @@ TEST_F(AutomationServerTest, ServeAnswersEveryLineInOrderAndStopsAtQuit) {
             "{\"id\":3,\"ok\":true}\n");
 }
 
+TEST_F(AutomationServerTest, ServeStopsWhenNobodyReadsTheAnswers) {
+  std::istringstream in("{\"op\":\"hello\"}\n{\"op\":\"advance\",\"frames\":5}\n");
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  server_.Serve(in, out);
+  EXPECT_EQ(world_.GetTime().FrameCount(), 0u);  // the second request was never run
+}
+
 TEST(LineReader, SkipsTheRestOfAnOverlongLineAndReadsTheNext) {
   std::istringstream in("abc\n" + std::string(50, 'x') + "\nlast");
   LineReader reader(in, 10);
