@@ -26,14 +26,16 @@ void CPBannerAd::Start() {
 
 Coroutine CPBannerAd::CheckForBannerIconAdCo() {
   CPManager* manager = CPManager::Instance(GetWorld());
-  co_await WaitUntil{[manager] { return manager->BannerIconAdNodeStatus(); }};
+  const WaitUntil ready{[manager] { return manager->BannerIconAdNodeStatus(); }};
+  co_await ready;
   const auto& list = manager->GetBannerIconAdsList();
   SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
 }
 
 Coroutine CPBannerAd::CheckForBannerRectAdCo() {
   CPManager* manager = CPManager::Instance(GetWorld());
-  co_await WaitUntil{[manager] { return manager->BannerRectAdNodeStatus(); }};
+  const WaitUntil ready{[manager] { return manager->BannerRectAdNodeStatus(); }};
+  co_await ready;
   const auto& list = manager->GetBannerRectAdsList();
   SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
 }
@@ -47,7 +49,9 @@ Coroutine CPBannerAd::DownloadBannerAdImageCo(std::string imagelink) {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetPicture(std::move(imagelink));
-  co_await WaitUntil{[request] { return request->IsDone(); }};
+  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
+  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
+  co_await finished;
   if (!request->Succeeded() || !request->Picture() || !AdImage) co_return;
   AdImage->Picture = request->Picture();
   MyAdBtn->Bind("OnAdClick", [this] { OnAdClick(); });

@@ -30,7 +30,8 @@ void CPInterstitialAd::BeforeAdLoadSetup() {
 
 Coroutine CPInterstitialAd::CheckForInterstitialAdCo() {
   CPManager* manager = CPManager::Instance(GetWorld());
-  co_await WaitUntil{[manager] { return manager->IsInterstitialAdReady(); }};
+  const WaitUntil ready{[manager] { return manager->IsInterstitialAdReady(); }};
+  co_await ready;
   AdStoreLink = manager->GetInterstitialAdStoreLink();
   if (!manager->GetInterstitialAdImage()) co_return;
   if (AdImage) AdImage->Picture = manager->GetInterstitialAdImage();

@@ -47,7 +47,9 @@ Coroutine CPManager::LoadCpAdsXmlCo() {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetText(CpAdsXmlFileLink);
-  co_await WaitUntil{[request] { return request->IsDone(); }};
+  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
+  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
+  co_await finished;
   if (!request->Succeeded()) {
     Log::Info("CPManager: no feed: " + request->Error());
     co_return;
@@ -134,7 +136,9 @@ Coroutine CPManager::DownloadInterstitialAdImageCo(std::string imagelink) {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetPicture(std::move(imagelink));
-  co_await WaitUntil{[request] { return request->IsDone(); }};
+  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
+  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
+  co_await finished;
   downloadCo_ = {};
   if (!request->Succeeded()) co_return;
   InterstitialAdTexture.reset();

@@ -63,11 +63,25 @@ HttpResult ScriptedHttpClient::Answer(const HttpRequest& request) const {
   return r;
 }
 
+void ScriptedHttpClient::SetHold(const std::string& url, bool hold) {
+  if (hold) {
+    heldUrls_.insert(url);
+  } else {
+    heldUrls_.erase(url);
+  }
+}
+
 void ScriptedHttpClient::OnFrameStart(World& /*world*/) {
   if (hold_) return;
   auto due = std::move(pending_);
   pending_.clear();
-  for (auto& request : due) request->Complete(Answer(*request));
+  for (auto& request : due) {
+    if (heldUrls_.count(request->Url())) {
+      pending_.push_back(std::move(request));
+    } else {
+      request->Complete(Answer(*request));
+    }
+  }
 }
 
 }  // namespace sb

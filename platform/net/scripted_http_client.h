@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class ScriptedHttpClient : public HttpClient {
   void SetFailure(const std::string& url, long statusCode, std::string error);
   // While held, requests stay unanswered (a slow network).
   void SetHold(bool hold) { hold_ = hold; }
+  // The same for one address only (answers arriving out of order).
+  void SetHold(const std::string& url, bool hold);
 
   std::shared_ptr<HttpRequest> GetText(std::string url) override;
   std::shared_ptr<HttpRequest> GetPicture(std::string url) override;
@@ -36,6 +39,7 @@ class ScriptedHttpClient : public HttpClient {
 
   bool allowInsecure_;
   bool hold_ = false;
+  std::set<std::string> heldUrls_;
   std::map<std::string, HttpResult> answers_;
   std::vector<std::shared_ptr<HttpRequest>> pending_;
   std::vector<std::string> requested_;
