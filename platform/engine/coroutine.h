@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace sb {
@@ -125,11 +127,26 @@ struct WaitRealtime {
 };
 
 // Waits until the condition holds; checked once a frame, from the next frame on.
+//   co_await WaitUntil{[this] { return IsReady; }};
+// g++ 12 runs the destructors of temporaries in a co_await expression twice. The condition is
+// kept behind a unique_ptr, whose destructor clears it, so a second run of ~WaitUntil finds
+// nothing left to free. A lambda written inside the co_await is such a temporary itself: give
+// it only captures without destructors (this, pointers, references, numbers), or name it first
+// (`auto done = [p] { … }; co_await WaitUntil{done};`).
 struct WaitUntil {
-  std::function<bool()> predicate;
+  template <class F>
+  requires std::is_invocable_r_v<bool, F&> WaitUntil(
+      F condition)  // NOLINT(google-explicit-constructor): used as WaitUntil{lambda}
+      : predicate(std::make_unique<std::function<bool()>>(std::move(condition))) {}
+  WaitUntil(WaitUntil&&) noexcept = default;
+  WaitUntil& operator=(WaitUntil&&) noexcept = default;
+
+  std::unique_ptr<std::function<bool()>> predicate;
+
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) const {
-    detail::BeginWait(*h.promise().wait, CoroutineWait::Kind::Until, 0, predicate);
+    detail::BeginWait(*h.promise().wait, CoroutineWait::Kind::Until, 0,
+                      predicate ? *predicate : std::function<bool()>{});
     h.promise().wait->leaf = h;
   }
   void await_resume() const noexcept {}

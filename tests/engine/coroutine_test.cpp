@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,19 @@ TEST_F(Sequences, WaitUntilIsCheckedFromTheNextFrameAndMayStopSequences) {
   EXPECT_EQ(w.passed, 1);
   Run(0.1);
   EXPECT_LE(runner.steps.size(), 1u);
+}
+
+TEST_F(Sequences, ANamedConditionWithOwningCapturesIsFreedOnce) {
+  auto shared = std::make_shared<int>(3);
+  auto wait = [](std::shared_ptr<int> p) -> Coroutine {
+    auto ready = [p] { return *p > 2; };
+    co_await WaitUntil{ready};
+  };
+  runner.StartCoroutine(wait(shared));
+  world.Frame(0.02);
+  world.Frame(0.02);
+  EXPECT_EQ(world.Coroutines().RunningCount(), 0u);
+  EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(Sequences, FinishedAtOnceGivesAnEmptyHandle) {
