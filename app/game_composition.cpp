@@ -1,11 +1,17 @@
 #include "app/game_composition.h"
 
+#include "platform/ads/house_ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/audio/audio.h"
+#include "platform/consent/built_in_consent_service.h"
+#include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_operating_system.h"
+#include "platform/net/scripted_http_client.h"
+#include "platform/pugixml/pugi_xml_parser.h"
 #include "platform/settings/settings.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "platform/stb/stb_image_decoder.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_key_value_store.h"
@@ -18,6 +24,13 @@ namespace {
 std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options) {
   if (options.InMemoryStore) return std::make_unique<MemoryKeyValueStore>();
   return SqliteKeyValueStore::Open(DataDirectory::StoreFile(options.DataDirectory));
+}
+
+// In-memory runs (unit tests, the fuzzer) never touch the network: their feed requests fail.
+std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options, const Settings& settings) {
+  if (options.InMemoryStore) return std::make_unique<ScriptedHttpClient>();
+  return std::make_unique<CurlHttpClient>(CurlHttpClient::Options::FromSettings(settings),
+                                          std::make_unique<StbImageDecoder>());
 }
 
 }  // namespace
@@ -46,6 +59,10 @@ void GameComposition::AddServices() {
   w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
       options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
   w.Services().Add<TweenManager>(std::make_unique<TweenManager>(w));
+  w.Services().Add<AdsSdk>(std::make_unique<HouseAdNetwork>(w));
+  w.Services().Add<ConsentSdk>(std::make_unique<BuiltInConsentService>(w));
+  w.Services().Add<XmlParser>(std::make_unique<PugiXmlParser>());
+  w.Services().Add<HttpClient>(OpenHttp(options_, settings));
 }
 
 void GameComposition::StartFirstScene() {

@@ -13,7 +13,6 @@ void RegisterMissingServiceOps(AutomationServer& server) {
     const char* Op;
     const char* Missing;
   } kOps[] = {
-      {"ads", "no ad network service in this build"},
       {"input", "no vehicle input service in this build"},
       {"teleport", "no vehicle service in this build"},
       {"bus", "no vehicle service in this build"},

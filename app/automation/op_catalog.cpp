@@ -12,6 +12,7 @@ void OpCatalog::RegisterAll(AutomationServer& server) {
   RegisterObjectOps(server);
   RegisterStoreOps(server);
   RegisterOsOps(server);
+  RegisterAdsOps(server);
   RegisterSettingsOps(server);
   RegisterStateOps(server);
 }

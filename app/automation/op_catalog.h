@@ -18,6 +18,7 @@ void RegisterStoreOps(AutomationServer& server);     // store_get, store_set
 void RegisterOsOps(AutomationServer& server);        // network
 void RegisterSettingsOps(AutomationServer& server);  // setting
 void RegisterStateOps(AutomationServer& server);     // events, sounds
+void RegisterAdsOps(AutomationServer& server);       // ads
 // Answers ok:false for the operations whose service this build does not have yet.
 void RegisterMissingServiceOps(AutomationServer& server);
 
