@@ -48,6 +48,23 @@ class RecordingPlaySceneUI : public PlaySceneUI {
   double CompletedAt = -1;
 };
 
+// A raycast vehicle that reports the speed the test gives it.
+class ScriptedVehicleBody : public VehicleBody {
+ public:
+  explicit ScriptedVehicleBody(const float& speed) : speed_(speed) {}
+  int WheelCount() const override { return 4; }
+  void SetSteering(int, float) override {}
+  void SetDriveForce(int, float) override {}
+  void SetBrakeForce(int, float) override {}
+  float ForwardSpeed() const override { return speed_; }
+  bool WheelOnGround(int) const override { return true; }
+  float WheelRotation(int) const override { return 0; }
+  Vector3 WheelPosition(int) const override { return {}; }
+
+ private:
+  const float& speed_;
+};
+
 // A physics service whose ray casts return what the test scripts; nothing is simulated.
 class ScriptedPhysics : public Physics {
  public:
@@ -63,7 +80,7 @@ class ScriptedPhysics : public Physics {
   }
   std::vector<RaycastHit> RaycastAll(Vector3, Vector3, float) override { return {}; }
   std::unique_ptr<VehicleBody> CreateVehicle(Rigidbody&, const VehicleSetup&) override {
-    return nullptr;
+    return std::make_unique<ScriptedVehicleBody>(VehicleSpeed);
   }
   void SetGravity(Vector3) override {}
   Vector3 Gravity() const override { return {}; }
@@ -71,6 +88,7 @@ class ScriptedPhysics : public Physics {
   void Step(double) override {}
 
   std::optional<RaycastHit> NextHit;
+  float VehicleSpeed = 0;  // m/s, for every vehicle made here
   Vector3 LastOrigin;
   Vector3 LastDirection;
   float LastDistance = 0;
