@@ -465,6 +465,7 @@ int SqliteKeyValueStore::Commit() {
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     const auto& [key, value] = *it;
     sqlite3_stmt* statement = value ? c.Upsert.get() : c.Delete.get();
+    sqlite3_clear_bindings(statement);  // the unused value column must be NULL
     bool bound = BindText(statement, 1, key);
     if (value) {
       if (const int* number = std::get_if<int>(&*value)) {
