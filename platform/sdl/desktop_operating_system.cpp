@@ -11,6 +11,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/os/url_rules.h"
+#include "platform/settings/settings.h"
 
 extern char** environ;
 
@@ -22,6 +23,12 @@ DesktopOperatingSystem::DesktopOperatingSystem(std::string appIdentifier, std::s
       storeWebBase_(std::move(storeWebBase)),
       launcher_(std::move(launcher)) {
   if (!launcher_) launcher_ = [this](const std::vector<std::string>& argv) { return Spawn(argv); };
+}
+
+std::unique_ptr<DesktopOperatingSystem> DesktopOperatingSystem::FromSettings(
+    const Settings& settings) {
+  return std::make_unique<DesktopOperatingSystem>(settings.GetString("app.identifier"),
+                                                  settings.GetString("os.store_web_url"));
 }
 
 DesktopOperatingSystem::~DesktopOperatingSystem() {

@@ -3,12 +3,15 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/operating_system.h"
 
 namespace sb {
+
+class Settings;
 
 // The operating system on a desktop: addresses open in the user's browser through xdg-open
 // (started directly with an argument vector, never through a shell), store addresses open as
@@ -23,6 +26,8 @@ class DesktopOperatingSystem : public OperatingSystem {
   // ("<base>details?id=…"); empty leaves store addresses to the system as they are.
   DesktopOperatingSystem(std::string appIdentifier, std::string storeWebBase,
                          Launcher launcher = {});
+  // From "app.identifier" and "os.store_web_url".
+  static std::unique_ptr<DesktopOperatingSystem> FromSettings(const Settings& settings);
   ~DesktopOperatingSystem() override;
 
   bool OpenUrl(std::string_view url) override;
