@@ -1,64 +1,243 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
 
 namespace sb {
 
+class AdsManager;
+class GameManager;
 class GameObject;
+class Image;
+class LevelHandler;
 class Player;
+class RectTransform;
+class SoundManager;
+class Text;
 class World;
+struct LevelItem;
 
-// The play scene's interface. Publishes itself while the play scene is loaded; the ads
-// manager reaches it through Instance to hand over rewards.
+// The play scene's interface and level flow: the opening, the timer and its extra-time offer,
+// failure, time-up, pause, the fade the bus's cut-scenes use, the driving buttons and the
+// in-level settings, and the result screen with its rewards and the saving of progress.
+// Publishes itself while the play scene is loaded; the ads manager reaches it through Instance
+// to hand over rewards.
 class PlaySceneUI : public Component {
  public:
+  static constexpr int kExtraSeconds = 30;
+  static constexpr int kOfferSeconds = 5;
+  static constexpr int kMultiplierCycles = 10;
+
   // The play scene's interface while that scene is loaded, else null.
   static PlaySceneUI* Instance(World& world);
 
-  // Written by level set-up and the bus; the level flow reads them.
+  // --- level flow ---------------------------------------------------------------------------
   sb::Player* Player = nullptr;
-  int LevelTime = 0;
-  int LevelReward = 0;
-  int CoinsReward = 0;
-  GameObject* LoadingPanel = nullptr;
+  sb::LevelHandler* LevelHandler = nullptr;
+  GameObject* InstructionPanel = nullptr;
   GameObject* PlayPanel = nullptr;
+  GameObject* PausePanel = nullptr;
+  GameObject* LevelFailPanel = nullptr;
+  GameObject* TimeUpPanel = nullptr;
+  GameObject* LoadingPanel = nullptr;
+  GameObject* MobileDragPanel = nullptr;
+  GameObject* EngineStartButton = nullptr;
+  GameObject* FadeInOutCanvas = nullptr;
+  Image* FadeInOutImage = nullptr;
+  Text* LevelTitleText = nullptr;
+  Text* InstructionText = nullptr;
+  Text* TimeText = nullptr;
+  int LevelTime = 0;
+  GameObject* ExtraSecondsPopup = nullptr;
+  Text* RewardedInterTimerText = nullptr;
+
+  // --- controls and settings ----------------------------------------------------------------
   GameObject* OpenGateButton = nullptr;
+  GameObject* HeadlightButtonGlow = nullptr;
+  GameObject* RightSignalGlow = nullptr;
+  GameObject* LeftSignalGlow = nullptr;
+  GameObject* HazardLightGlow = nullptr;
+  GameObject* DGlow = nullptr;
+  GameObject* NGlow = nullptr;
+  GameObject* RGlow = nullptr;
+  GameObject* AnimatedHandForEngine = nullptr;
+  GameObject* AnimatedHandForDoor = nullptr;
+  Text* CameraNumberText = nullptr;
+  bool IsHeadlightsOn = false;
+  GameObject* MiniMapUI = nullptr;
+  GameObject* MiniMapObj = nullptr;
+  RectTransform* Gas = nullptr;
+  RectTransform* Brake = nullptr;
+  RectTransform* Gear = nullptr;
+  RectTransform* RightButton = nullptr;
+  RectTransform* LeftButton = nullptr;
+  RectTransform* Steering = nullptr;
+  RectTransform* GasPositionInRightControl = nullptr;
+  RectTransform* BrakePositionInRightControl = nullptr;
+  RectTransform* GearPositionInRightControl = nullptr;
+  RectTransform* SteeringPositionInRightControl = nullptr;
+  RectTransform* RightButtonPositionInRightControl = nullptr;
+  RectTransform* LeftButtonPositionInRightControl = nullptr;
+  RectTransform* GasPositionInLeftControl = nullptr;
+  RectTransform* BrakePositionInLeftControl = nullptr;
+  RectTransform* GearPositionInLeftControl = nullptr;
+  RectTransform* SteeringPositionInLeftControl = nullptr;
+  RectTransform* RightButtonPositionInLeftControl = nullptr;
+  RectTransform* LeftButtonPositionInLeftControl = nullptr;
+  RectTransform* BrakePositionInTiltLeftControl = nullptr;
+  RectTransform* BrakePositionInTiltRightControl = nullptr;
+  GameObject* SettingsPanel = nullptr;
+  std::vector<GameObject*> SettingTypes;
+  std::vector<GameObject*> SettingsButtonGlow;
+  GameObject* SoundOnGlow = nullptr;
+  GameObject* SoundOffGlow = nullptr;
+  GameObject* TouchControlGlow = nullptr;
+  GameObject* SteeringControlGlow = nullptr;
+  GameObject* TiltControlGlow = nullptr;
+  GameObject* RightControlGlow = nullptr;
+  GameObject* LeftControlGlow = nullptr;
+  GameObject* LowGlow = nullptr;
+  GameObject* MediumGlow = nullptr;
+  GameObject* HighGlow = nullptr;
+  GameObject* TrafficTick = nullptr;
+  GameObject* MapTick = nullptr;
+  GameObject* ArrowTick = nullptr;
+  GameObject* AutoParkPanel = nullptr;
   GameObject* AutoParkButton = nullptr;
 
-  // The extra-time offer paid its reward. The level-flow work fills this in.
-  virtual void GiveExtraSecondsReward() {}
-  // The extra-time offer was skipped or could not be shown. The level-flow work fills this in.
-  virtual void OnSkipRewardedInterClick() {}
-  // The coins multiplier paid its reward. The level-results work fills this in.
-  virtual void GiveRewardOfCoinsMultiplier() {}
-  // The auto-park video paid its reward. The in-level controls work fills this in.
-  virtual void AutoParkAfterRewarded() {}
+  // --- results ------------------------------------------------------------------------------
+  GameObject* VehicleControlsCanvas = nullptr;
+  GameObject* LevelCompleteCanvas = nullptr;
+  GameObject* LevelCompletePanel = nullptr;
+  GameObject* DoubleRewardPanel = nullptr;
+  GameObject* WatchAdText = nullptr;
+  GameObject* FeedbackPanel = nullptr;
+  GameObject* LevelCompleteEffects = nullptr;
+  GameObject* Coins = nullptr;
+  Text* CoinsRewardText = nullptr;
+  Text* LevelRewardText = nullptr;
+  Text* TotalRewardText = nullptr;
+  int LevelReward = 0;
+  int CoinsReward = 0;
 
-  // Level set-up shows the level's title and instruction. The level-flow work fills this in.
-  virtual void ShowInstruction(std::string Title, std::string Instruction) {
-    (void)Title;
-    (void)Instruction;
-  }
-  // The bus lost the level (water, a person hit). The level-flow work fills this in.
-  virtual void LevelFail() {}
-  // The bus stopped at a stop. The in-level controls work fills this in.
-  virtual void ShowDoorHandAnim() {}
-  // The bus's closing cut-scene ended. The level-results work fills this in.
-  virtual void ShowLevelComplete() {}
-  // The bus's cut-scenes fade the screen out (true) or in. The level-flow work fills this in.
-  virtual Coroutine FadeInOut(bool Fade, float FadeTime) {
-    (void)Fade;
-    (void)FadeTime;
-    co_return;
-  }
+  // --- level flow ---------------------------------------------------------------------------
+  // Level set-up shows the level's title and instruction.
+  virtual void ShowInstruction(std::string Title, std::string Instruction);
+  void StartLevel();
+  // The bus's cut-scenes fade the screen out (true) or back in.
+  virtual Coroutine FadeInOut(bool Fade, float FadeTime);
+  // The bus lost the level (water, a person hit). Repeats are ignored.
+  virtual void LevelFail();
+  void OnPauseButtonClick();
+  void OnResumeButtonClick();
+  void OnReplayButtonClick();
+  void OnHomeButtonClick();
+  // The extra-time offer was skipped or could not be shown: the level ends as time-up.
+  virtual void OnSkipRewardedInterClick();
+  // The extra-time offer paid its reward.
+  virtual void GiveExtraSecondsReward();
+
+  // --- controls and settings ----------------------------------------------------------------
+  void SetControls();
+  static void ChangeControlSide(RectTransform* ObjToChange, const RectTransform* ReferenceObj);
+  void SetDefaultSettings();
+  void ShowMiniMap();
+  void OnSettingsButtonClick();
+  void OnSettingsBackButtonClick();
+  void OnSettingsTypeButtonClick(int s);
+  void OnSetSoundButtonClick(int s);
+  void OnSetControlButtonClick(int c);
+  void OnSetControlSideButtonClick(int s);
+  void OnSetQualityButtonClick(int q);
+  void OnSetTrafficButtonClick();
+  void OnSetMiniMapButtonClick();
+  void OnSetArrowButtonClick();
+  void OnEngineStartButtonClick();
+  // The bus stopped at a stop.
+  virtual void ShowDoorHandAnim();
+  void OnOpenBusDoorButtonClick();
+  void OnHeadlightsButtonClick();
+  void OnChangeCameraButtonClick();
+  void OnAutoParkButtonClick();
+  void OnAutoParkYesButtonClick();
+  void OnSkipAutoParkButtonClick();
+  // The auto-park video paid its reward.
+  virtual void AutoParkAfterRewarded();
+  void OnMoreGamesButtonClick();
+  void OnPrivacyButtonClick();
+
+  // --- results ------------------------------------------------------------------------------
+  // The bus's closing cut-scene ended.
+  virtual void ShowLevelComplete();
+  void ShowLevelCompletePanel();
+  void ShowFeedbackPanel();
+  void ShowRewardPanel();
+  void OnRateUsButtonClick();
+  void OnCloseFeedbackButtonClick();
+  void OnGetRewardClick();
+  void OnCloseDoubleRewardPanel();
+  // The coins multiplier paid its reward.
+  virtual void GiveRewardOfCoinsMultiplier();
+  void OnNextLevelButtonClick();
+  void OnLevelCompleteRestartButtonClick();
+
+  // Read back by tests and the automation of the result screen.
+  int GetTotalReward() const { return TotalReward; }
+  int GetRewardMultiplier() const { return RewardMultiplier; }
+  int GetNextLevelIndex() const { return NextLevelIndex; }
 
  protected:
   // Overrides must call these to keep Instance right.
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+
+ private:
+  Coroutine TimeLeft();
+  Coroutine ShowRewardedInterstitialPopup();
+  Coroutine ShowAdOnTimeUp();
+  Coroutine ShowAdOnLevelFail();
+  Coroutine ShowAdOnPause();
+  Coroutine ShowAdThenPanel(GameObject* panel);
+  Coroutine StopSound();
+  Coroutine ShowAdOnLevelComplete();
+  Coroutine RewardMultiplierTextZoomInOut();
+  void ShowEngineHandAnim();
+
+  void PassengerModeSaveGameStatus();
+  void ParkingModeSaveGameStatus();
+  void MultistoreyModeSaveGameStatus();
+  void SaveGameStatus(std::vector<LevelItem>& levels);
+
+  void ApplyControlMode(int type);
+  void ApplyQuality(int quality);
+  void ShowControlTypeGlows(int type);
+  void ShowQualityGlows(int quality);
+  void ToggleSetting(GameObject* tick, int (GameManager::*get)() const,
+                     void (GameManager::*update)(int));
+  void OpenLink(const char* settingKey);
+  void SetBusAudio(bool on);
+  void PlayClick();
+
+  AdsManager* Ads() const;
+  GameManager* Game() const;
+  SoundManager* Sound() const;
+  std::string SelectedMode() const;
+  int SelectedLevel() const;
+
+  int min = 0;
+  int sec = 0;
+  int RewardedInterTime = kOfferSeconds;
+  bool ShowRewardedInterstitialAd = true;
+  int TotalReward = 0;
+  bool IsRewardButtonClicked = false;
+  bool IsRewardGiven = false;
+  int RewardMultiplier = 2;
+  int NextLevelIndex = 0;
+  CoroutineHandle zoomSequence_;
 };
 
 }  // namespace sb

@@ -15,6 +15,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/chase_camera.h"
 #include "play/arrow_follow.h"
 #include "play/glide.h"
 #include "play/level_handler.h"
@@ -25,6 +28,7 @@
 #include "play/play_scene_ui.h"
 #include "play/target_camera.h"
 #include "services/ads_manager.h"
+#include "state/game_manager.h"
 #include "state/sound_manager.h"
 
 namespace sb {
@@ -39,6 +43,10 @@ constexpr double kConfettiAfterDropOff = 2;
 constexpr double kLevelCompleteAfterConfetti = 3;
 constexpr double kLevelCompleteAfterSchool = 5;
 constexpr double kDropCameraDelay = 2;
+constexpr double kDriverCutSceneAt = 6;
+constexpr double kFadeOutSeconds = 2;
+constexpr double kFadeInSeconds = 1;
+constexpr double kDriverCameraSeconds = 4;
 
 void SetActive(GameObject* object, bool active) {
   if (object) object->SetActive(active);
@@ -67,6 +75,15 @@ Player* Player::Instance(World& world) {
 
 void Player::Awake() {
   GetWorld().Instances().Set(this);
+  ApplyBoxColliderSettings();
+  ApplyCameraSettings();
+  const GameManager* gm = GameManager::Instance(GetWorld());
+  if (gm && gm->IsPassengerMode) {
+    Invoke("ShowDriverCutSceneCamera", kDriverCutSceneAt, [this] { ShowDriverCutSceneCamera(); });
+  } else if (PlaySceneUI) {
+    SetActive(PlaySceneUI->InstructionPanel, false);
+    SetActive(PlaySceneUI->EngineStartButton, true);
+  }
 }
 
 void Player::OnDestroy() {
@@ -74,13 +91,134 @@ void Player::OnDestroy() {
 }
 
 void Player::Start() {
-  SetEngineSoundVolume();
+  CheckMode();
 }
 
 // The engine is silent until it is started.
 void Player::SetEngineSoundVolume() {
   engineSoundAudioSource = Object().FindDescendant("All Audio Sources");
   SetActive(engineSoundAudioSource, false);
+}
+
+// --- set-up for the environment, and the opening ------------------------------------------
+
+CarController* Player::Car() const {
+  return Object().GetComponent<CarController>();
+}
+
+bool Player::IsInsideMultistorey() const {
+  return LevelHandler && LevelHandler->ParkingLevelData &&
+         LevelHandler->ParkingLevelData->IsInsideMultistorey;
+}
+
+void Player::ApplyBoxColliderSettings() {
+  const GameManager* gm = GameManager::Instance(GetWorld());
+  if (!gm || !(gm->IsPassengerMode || gm->IsParkingMode || gm->IsMultistoreyMode)) return;
+  const bool insideCarPark = gm->IsMultistoreyMode && IsInsideMultistorey();
+  if (BodyBoxCollider) {
+    BodyBoxCollider->Center = insideCarPark ? BCentreForMP : BCentreForCity;
+    BodyBoxCollider->Size = insideCarPark ? BCSizeForMP : BCSizeForCity;
+  }
+  if (insideCarPark) {
+    if (CarController* car = Car()) car->EngineTorque = kTorqueInsideMultistorey;
+  }
+}
+
+void Player::ApplyCameraSettings() {
+  const GameManager* gm = GameManager::Instance(GetWorld());
+  ChaseCamera* chase = VehicleCamera ? VehicleCamera->GetComponent<ChaseCamera>() : nullptr;
+  if (!gm || !chase) return;
+  if (gm->IsPassengerMode || gm->IsParkingMode) {
+    chase->Distance = DistanceForCity;
+    chase->Height = HeightForCity;
+  } else if (gm->IsMultistoreyMode) {
+    const bool inside = IsInsideMultistorey();
+    chase->Distance = inside ? DistanceForMPI : DistanceForMP;
+    chase->Height = inside ? HeightForMPI : HeightForMP;
+  }
+}
+
+void Player::CheckMode() {
+  if (CarController* car = Car()) car->SetSemiAutomatic(true);
+  SetEngineSoundVolume();
+  const GameManager* gm = GameManager::Instance(GetWorld());
+  if (gm && gm->IsPassengerMode) {
+    SetActive(VehicleCamera, false);
+    SetActive(At(DummyKidsOnBus, SelectedLevel()), true);
+  } else {
+    SetActive(VehicleCamera, true);
+  }
+}
+
+void Player::Fade(bool fade, float seconds) {
+  if (PlaySceneUI) PlaySceneUI->StartCoroutine(PlaySceneUI->FadeInOut(fade, seconds));
+}
+
+void Player::ShowDriverCutSceneCamera() {
+  Fade(true, kFadeOutSeconds);
+  const sb::PassengerLevelData* level = LevelData();
+  if (level && level->SkipDriverCutSceneCamera) {
+    Invoke("ShowBusCamera", kFadeOutSeconds, [this] { ShowBusCamera(); });
+  } else {
+    Invoke("ShowDriverCamera", kFadeOutSeconds, [this] { ShowDriverCamera(); });
+    SetDoorOpen(true);
+  }
+}
+
+void Player::ShowDriverCamera() {
+  Fade(false, kFadeInSeconds);
+  if (const sb::PassengerLevelData* level = LevelData())
+    SetActive(level->CutSceneCameraKids, false);
+  SetActive(CutSceneCameraDriver, true);
+  Invoke("HideDriverCamera", kDriverCameraSeconds, [this] { HideDriverCamera(); });
+}
+
+void Player::HideDriverCamera() {
+  Fade(true, kFadeOutSeconds);
+  Invoke("ShowBusCamera", kFadeOutSeconds, [this] { ShowBusCamera(); });
+}
+
+void Player::ShowBusCamera() {
+  Fade(false, kFadeInSeconds);
+  if (const sb::PassengerLevelData* level = LevelData())
+    SetActive(level->CutSceneCameraKids, false);
+  SetActive(CutSceneCameraDriver, false);
+  SetActive(VehicleCamera, true);
+  SetDoorOpen(false);
+  if (PlaySceneUI) {
+    SetActive(PlaySceneUI->InstructionPanel, false);
+    SetActive(PlaySceneUI->EngineStartButton, true);
+  }
+}
+
+// --- engine and cameras ------------------------------------------------------------------------
+
+void Player::EngineOn() {
+  if (CarController* car = Car()) car->StartEngine();
+  SetEngineSound(true);
+  IsEngineRunning = true;
+  SetActive(Lights, true);
+}
+
+void Player::EngineOff() {
+  if (CarController* car = Car()) car->KillEngine();
+  SetEngineSound(false);
+  IsEngineRunning = false;
+  SetActive(Lights, false);
+}
+
+void Player::ChangeCamera() {
+  if (!CanChangeCamera || PlayerCameras.empty()) return;
+  SetActive(CameraInUse(), false);
+  if (CurrentCameraIndex < static_cast<int>(PlayerCameras.size()) - 1) {
+    ++CurrentCameraIndex;
+  } else {
+    CurrentCameraIndex = 0;
+  }
+  SetActive(CameraInUse(), true);
+  if (PlaySceneUI && PlaySceneUI->CameraNumberText) {
+    PlaySceneUI->CameraNumberText->SetText(std::to_string(CurrentCameraIndex + 1));
+  }
 }
 
 // --- helpers -----------------------------------------------------------------------------

@@ -5,9 +5,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/math/vector3.h"
 
 namespace sb {
 
+class BoxCollider;
+class CarController;
 class Collider;
 class GameObject;
 class Image;
@@ -56,14 +59,35 @@ class Player : public Component {
   int CurrentCameraIndex = 0;
   bool CanChangeCamera = true;
 
-  // Cameras and cut-scene content of the closing sequences.
+  // Cameras and cut-scene content of the opening and closing sequences.
+  static constexpr float kTorqueInsideMultistorey = 5000;
+  GameObject* CutSceneCameraDriver = nullptr;
   std::vector<GameObject*> DummyKidsToGoInSchool;  // per passenger level
-  GameObject* VehicleCamera = nullptr;
+  GameObject* VehicleCamera = nullptr;             // carries the chase camera
   GameObject* AllCamerasObject = nullptr;
+  GameObject* Headlights = nullptr;
+  GameObject* Lights = nullptr;  // lit while the engine runs
+  bool IsEngineRunning = false;
+  sb::BoxCollider* BodyBoxCollider = nullptr;
+  Vector3 BCentreForCity;
+  Vector3 BCSizeForCity{2.5f, 3.2f, 11.5f};
+  Vector3 BCentreForMP;
+  Vector3 BCSizeForMP{2.5f, 3.2f, 11.5f};
   Transform* DropPointTagetView = nullptr;
   TargetCamera* DropPointCamera = nullptr;
   Transform* LevelCompleteTargetView = nullptr;
   TargetCamera* LevelCompleteCamera = nullptr;
+  float DistanceForCity = 14;
+  float HeightForCity = 5;
+  float DistanceForMP = 14;
+  float HeightForMP = 5;
+  float DistanceForMPI = 10;
+  float HeightForMPI = 3.5f;
+
+  // The camera button: the next of PlayerCameras, round to the first.
+  void ChangeCamera();
+  void EngineOn();
+  void EngineOff();
 
   // The door sequence: interstitial gate, door camera, doors, then the walkers.
   Coroutine OpenDoorAfterAd();
@@ -115,6 +139,17 @@ class Player : public Component {
   void ShowDropPointCutSceneCamera();
   void ShowDropCamera();
   void SetEngineSoundVolume();
+
+  void ApplyBoxColliderSettings();
+  void ApplyCameraSettings();
+  void CheckMode();
+  void ShowDriverCutSceneCamera();
+  void ShowDriverCamera();
+  void HideDriverCamera();
+  void ShowBusCamera();
+  void Fade(bool fade, float seconds);
+  bool IsInsideMultistorey() const;
+  CarController* Car() const;
 
   sb::PassengerLevelData* LevelData() const;
   bool IsDropLevel() const;
