@@ -4,6 +4,7 @@
 
 namespace sb {
 
+class GameObject;
 class World;
 
 // The tutorial scene's flow. Publishes itself while the tutorial is loaded; the ads manager
@@ -12,6 +13,15 @@ class Tutorial : public Component {
  public:
   // The tutorial while its scene is loaded, else null.
   static Tutorial* Instance(World& world);
+
+  // Highlights of the dashboard's indicators and gear lever; the play scene's reactions to
+  // those controls use them while the tutorial is loaded.
+  GameObject* RightSignalGlow = nullptr;
+  GameObject* LeftSignalGlow = nullptr;
+  GameObject* HazardLightGlow = nullptr;
+  GameObject* DGlow = nullptr;
+  GameObject* NGlow = nullptr;
+  GameObject* RGlow = nullptr;
 
   // The tutorial's coins multiplier paid its reward. The tutorial-flow work fills this in.
   virtual void GiveRewardOfCoinsMultiplier() {}
