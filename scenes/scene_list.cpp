@@ -1,14 +1,16 @@
 #include "scenes/scene_list.h"
 
 #include "platform/engine/world.h"
+#include "scenes/consent_scene.h"
+#include "scenes/loading_scene.h"
 #include "scenes/placeholder_scene.h"
 
 namespace sb {
 
 void SceneList::RegisterAll(World& world) {
   // Build order matters: the index is what LoadScene(int) and the protocol report.
-  world.RegisterScene("Consent", PlaceholderScene::BuildConsent);
-  world.RegisterScene("Loading", PlaceholderScene::BuildLoading);
+  world.RegisterScene("Consent", ConsentScene::Build);
+  world.RegisterScene("Loading", LoadingScene::Build);
   world.RegisterScene("MainMenu", PlaceholderScene::BuildMainMenu);
   world.RegisterScene("GamePlay", PlaceholderScene::BuildGamePlay);
   world.RegisterScene("Tutorial", PlaceholderScene::BuildTutorial);

@@ -4,7 +4,8 @@ namespace sb {
 
 DemoScript DemoScript::Default() {
   DemoScript s;
-  s.Add("Consent", {"LoadScene", "Loading"});
+  // A first start outside the consent region shows the privacy notice; a later one passes.
+  s.Add("Consent", {"Non_EEA_AgreedAndProceed", std::nullopt});
   s.Add("MainMenu", {"LoadScene", "Tutorial"});
   s.Add("Tutorial", {"LoadScene", "MainMenu"});
   s.Add("MainMenu", {"LoadScene", "GamePlay"});

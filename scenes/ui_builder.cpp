@@ -1,0 +1,57 @@
+#include "scenes/ui_builder.h"
+
+#include "platform/engine/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace sb {
+
+GameObject& UiBuilder::AddCanvas(World& world, std::string name, int sortOrder) {
+  GameObject& canvas = world.CreateObject(std::move(name));
+  canvas.AddComponent<Canvas>().SortOrder = sortOrder;
+  canvas.AddComponent<RectTransform>().Stretch();
+  return canvas;
+}
+
+GameObject& UiBuilder::AddPanel(GameObject& parent, std::string name, Color backdrop,
+                                bool active) {
+  GameObject& panel = parent.GetWorld().CreateObject(std::move(name), &parent);
+  panel.AddComponent<RectTransform>().Stretch();
+  auto& image = panel.AddComponent<Image>();
+  image.Color = backdrop;
+  image.RaycastTarget = true;
+  panel.SetActive(active);
+  return panel;
+}
+
+GameObject& UiBuilder::AddBox(GameObject& parent, std::string name, Vector2 position, Vector2 size,
+                              Color color) {
+  GameObject& box = parent.GetWorld().CreateObject(std::move(name), &parent);
+  box.AddComponent<RectTransform>().Place(kCentre, position, size);
+  box.AddComponent<Image>().Color = color;
+  return box;
+}
+
+Text& UiBuilder::AddLabel(GameObject& parent, std::string name, std::string value,
+                          Vector2 position, Vector2 size, float fontSize) {
+  GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
+  object.AddComponent<RectTransform>().Place(kCentre, position, size);
+  auto& text = object.AddComponent<Text>(std::move(value));
+  text.FontSize = fontSize;
+  return text;
+}
+
+Button& UiBuilder::AddButton(GameObject& parent, std::string name, std::string label,
+                             Vector2 position, Vector2 size, Color color) {
+  GameObject& object = AddBox(parent, std::move(name), position, size, color);
+  auto& button = object.AddComponent<Button>();
+  GameObject& text = parent.GetWorld().CreateObject(object.Name() + "Text", &object);
+  text.AddComponent<RectTransform>().Stretch();
+  text.AddComponent<Text>(std::move(label)).FontSize = kBodyFontSize;
+  return button;
+}
+
+}  // namespace sb

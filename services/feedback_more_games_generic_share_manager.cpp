@@ -1,0 +1,105 @@
+#include "services/feedback_more_games_generic_share_manager.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/os/operating_system.h"
+#include "platform/settings/settings.h"
+
+namespace sb {
+
+FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Instance(
+    World& world) {
+  if (auto* recorded = world.Instances().Get<FeedbackMoreGamesGenericShareManager>()) {
+    return recorded;
+  }
+  GameObject& object = world.CreateObject(kObjectName);
+  auto& manager = object.AddComponent<FeedbackMoreGamesGenericShareManager>();
+  // Recorded at once, in case a scene build holds its Awake back.
+  world.Instances().Set(&manager);
+  world.DontDestroyOnLoad(object);
+  return &manager;
+}
+
+void FeedbackMoreGamesGenericShareManager::Awake() {
+  World& world = GetWorld();
+  auto* recorded = world.Instances().Get<FeedbackMoreGamesGenericShareManager>();
+  if (recorded && recorded != this) {
+    isDuplicate_ = true;
+    world.Destroy(Object());
+    return;
+  }
+  world.Instances().Set(this);
+  world.DontDestroyOnLoad(Object());
+}
+
+void FeedbackMoreGamesGenericShareManager::OnDestroy() {
+  if (!isDuplicate_) GetWorld().Instances().Clear(this);
+}
+
+std::string FeedbackMoreGamesGenericShareManager::FeedbackAddress() const {
+  const auto* settings = GetWorld().Services().Get<Settings>();
+  const std::string base =
+      settings ? settings->GetString(kStoreDetailsSetting, kStoreDetailsAddress)
+               : std::string(kStoreDetailsAddress);
+  return base + FeedbackAndroidPackageName;
+}
+
+void FeedbackMoreGamesGenericShareManager::OpenFeedback() {
+  Open(FeedbackAddress());
+}
+
+void FeedbackMoreGamesGenericShareManager::OpenMoreGames() {
+  Open(DeveloperPageLinkAndroid);
+}
+
+void FeedbackMoreGamesGenericShareManager::OpenPrivacyPolicy() {
+  Open(PrivacyLink);
+}
+
+void FeedbackMoreGamesGenericShareManager::Open(const std::string& address) const {
+  auto* os = GetWorld().Services().Get<OperatingSystem>();
+  if (!os) {
+    Log::Warning("FeedbackMoreGamesGenericShareManager: no operating system to open " + address);
+    return;
+  }
+  if (!os->OpenUrl(address)) {
+    Log::Warning("FeedbackMoreGamesGenericShareManager: the system refused \"" + address + "\"");
+  }
+}
+
+std::vector<FeedbackMoreGamesGenericShareManager::IntentStep>
+FeedbackMoreGamesGenericShareManager::ShareIntentSteps() const {
+  return {
+      {"new", "android.content.Intent", ""},
+      {"setAction", "ACTION_SEND", ""},
+      {"setType", "text/plain", ""},
+      {"putExtra", "EXTRA_SUBJECT", GameSubjectAndroid},
+      {"putExtra", "EXTRA_TITLE", GameTitleAndroid},
+      {"putExtra", "EXTRA_TEXT", GameMessageToShareAndroid},
+      {"startActivity", "currentActivity", ""},
+  };
+}
+
+void FeedbackMoreGamesGenericShareManager::OpenShareIt() {
+  StartActivity(ShareIntentSteps());
+}
+
+void FeedbackMoreGamesGenericShareManager::StartActivity(const std::vector<IntentStep>& intent) {
+  auto* os = GetWorld().Services().Get<OperatingSystem>();
+  if (!os) {
+    Log::Warning("FeedbackMoreGamesGenericShareManager: no operating system to share with");
+    return;
+  }
+  const auto extra = [&intent](const char* key) {
+    for (const IntentStep& step : intent) {
+      if (step.Operation == "putExtra" && step.Key == key) return step.Value;
+    }
+    return std::string();
+  };
+  // The system's send action carries the subject and the text; the title is only a hint that
+  // share sheets are free to ignore, and the operating-system facade has no place for it.
+  os->Share(extra("EXTRA_SUBJECT"), extra("EXTRA_TEXT"));
+}
+
+}  // namespace sb
