@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/bullet/bullet_convert.h"
@@ -292,6 +293,7 @@ class BulletPhysics::Impl {
       Collect(bool everyHit) : all(everyHit) {
         m_collisionFilterGroup = bf::kRay;
         m_collisionFilterMask = bf::kEverything;
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
       }
       btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         Node* node = NodeOf(r.m_collisionObject);
