@@ -93,10 +93,10 @@ void ConsentCheck::CheckForConsent() {
   }
   ConsentRequestParameters parameters;
   parameters.TagForUnderAgeOfConsent = false;
-  consent->Update(parameters, [alive = std::weak_ptr<ConsentCheck*>(alive_)](
-                                  const ConsentError* error) {
-    if (auto self = alive.lock()) (*self)->OnConsentInfoUpdated(error != nullptr);
-  });
+  consent->Update(parameters,
+                  [alive = std::weak_ptr<ConsentCheck*>(alive_)](const ConsentError* error) {
+                    if (auto self = alive.lock()) (*self)->OnConsentInfoUpdated(error != nullptr);
+                  });
 }
 
 void ConsentCheck::OnConsentInfoUpdated(bool failed) {

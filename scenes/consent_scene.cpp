@@ -61,16 +61,22 @@ Button& AddNotice(GameObject& parent, ConsentCheck& gate, GameObject*& holder,
 }
 
 constexpr Notice kNonEeaNotice{
-    "Non_EEA_And_Unknown_RegionPrivacyHolder", "NonEea", "Your privacy",
+    "Non_EEA_And_Unknown_RegionPrivacyHolder",
+    "NonEea",
+    "Your privacy",
     "We use your data to show you ads and to make the game better.\nRead our privacy policy to "
     "learn more.\nBy tapping Agree you accept it.",
-    "AgreeButton", "Agree"};
+    "AgreeButton",
+    "Agree"};
 
 constexpr Notice kEeaNotice{
-    "EEA_Region_AskingForConsentHolder", "Eea", "Your privacy choices",
+    "EEA_Region_AskingForConsentHolder",
+    "Eea",
+    "Your privacy choices",
     "We and our partners would like to use your data to show you ads.\nOn the next screen you "
     "choose whether you agree.\nYou can change your choice later in the settings.",
-    "ContinueButton", "Continue"};
+    "ContinueButton",
+    "Continue"};
 
 }  // namespace
 
@@ -94,8 +100,8 @@ void ConsentScene::AddSoundManager(World& world) {
   auto& sound = root.AddComponent<SoundManager>();
   root.AddComponent<AudioSource>();  // the effects' one-shots play here
   const auto loopOn = [&](const char* name, const char* clip) -> AudioSource& {
-    return world.CreateObject(name, &root).AddComponent<AudioSource>(
-        std::make_shared<AudioClip>(clip), true);
+    return world.CreateObject(name, &root)
+        .AddComponent<AudioSource>(std::make_shared<AudioClip>(clip), true);
   };
   sound.backgroundLoop = &loopOn("backgroundLoop", "music");
   sound.backgroundLoop->PlayOnAwake = true;
@@ -153,8 +159,8 @@ void ConsentScene::AddGate(World& world) {
   GameObject& offline =
       UiBuilder::AddPanel(canvas, "NoInternetPopup", Color{0.03f, 0.03f, 0.06f, 0.94f}, false);
   gate.NoInternetPopup = &offline;
-  UiBuilder::AddLabel(offline, "NoInternetTitle", "No internet connection", {0, 120},
-                      {1400, 120}, UiBuilder::kTitleFontSize);
+  UiBuilder::AddLabel(offline, "NoInternetTitle", "No internet connection", {0, 120}, {1400, 120},
+                      UiBuilder::kTitleFontSize);
   UiBuilder::AddLabel(offline, "NoInternetMessage",
                       "Please connect to the internet.\nThe game goes on by itself once you are "
                       "online.",

@@ -18,8 +18,8 @@ void LoadingScene::Build(World& world) {
   loading.LoadingPanel = &panel;
   // The logo's frame stays put while the logo fills across it from the left.
   UiBuilder::AddBox(panel, "LogoFrame", {0, 120}, {1000, 360}, Color{0.12f, 0.25f, 0.45f, 1});
-  GameObject& logo = UiBuilder::AddBox(panel, "Logo", {0, 120}, {1000, 360},
-                                       Color{0.98f, 0.76f, 0.10f, 1});
+  GameObject& logo =
+      UiBuilder::AddBox(panel, "Logo", {0, 120}, {1000, 360}, Color{0.98f, 0.76f, 0.10f, 1});
   auto& image = *logo.GetComponent<Image>();
   image.Fill = Image::FillMethod::Horizontal;
   image.FillAmount = 0;

@@ -16,8 +16,7 @@ GameObject& UiBuilder::AddCanvas(World& world, std::string name, int sortOrder) 
   return canvas;
 }
 
-GameObject& UiBuilder::AddPanel(GameObject& parent, std::string name, Color backdrop,
-                                bool active) {
+GameObject& UiBuilder::AddPanel(GameObject& parent, std::string name, Color backdrop, bool active) {
   GameObject& panel = parent.GetWorld().CreateObject(std::move(name), &parent);
   panel.AddComponent<RectTransform>().Stretch();
   auto& image = panel.AddComponent<Image>();
@@ -35,8 +34,8 @@ GameObject& UiBuilder::AddBox(GameObject& parent, std::string name, Vector2 posi
   return box;
 }
 
-Text& UiBuilder::AddLabel(GameObject& parent, std::string name, std::string value,
-                          Vector2 position, Vector2 size, float fontSize) {
+Text& UiBuilder::AddLabel(GameObject& parent, std::string name, std::string value, Vector2 position,
+                          Vector2 size, float fontSize) {
   GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
   object.AddComponent<RectTransform>().Place(kCentre, position, size);
   auto& text = object.AddComponent<Text>(std::move(value));

@@ -8,8 +8,7 @@
 
 namespace sb {
 
-FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Instance(
-    World& world) {
+FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Instance(World& world) {
   if (auto* recorded = world.Instances().Get<FeedbackMoreGamesGenericShareManager>()) {
     return recorded;
   }
@@ -39,9 +38,9 @@ void FeedbackMoreGamesGenericShareManager::OnDestroy() {
 
 std::string FeedbackMoreGamesGenericShareManager::FeedbackAddress() const {
   const auto* settings = GetWorld().Services().Get<Settings>();
-  const std::string base =
-      settings ? settings->GetString(kStoreDetailsSetting, kStoreDetailsAddress)
-               : std::string(kStoreDetailsAddress);
+  const std::string base = settings
+                               ? settings->GetString(kStoreDetailsSetting, kStoreDetailsAddress)
+                               : std::string(kStoreDetailsAddress);
   return base + FeedbackAndroidPackageName;
 }
 
