@@ -2,11 +2,13 @@
 
 #include "platform/ads/house_ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
+#include "platform/bullet/bullet_physics.h"
 #include "platform/audio/audio.h"
 #include "platform/consent/built_in_consent_service.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_operating_system.h"
+#include "platform/input/virtual_input.h"
 #include "platform/net/scripted_http_client.h"
 #include "platform/pugixml/pugi_xml_parser.h"
 #include "platform/settings/settings.h"
@@ -16,6 +18,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_key_value_store.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/vehicle/vehicle_controls.h"
 #include "scenes/scene_list.h"
 
 namespace sb {
@@ -58,6 +61,10 @@ void GameComposition::AddServices() {
   // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind.
   w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
       options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
+  // Input before the vehicle controls, which read it at the start of each frame.
+  w.Services().Add<Input>(std::make_unique<VirtualInput>());
+  w.Services().Add<VehicleControls>(std::make_unique<VehicleControls>());
+  w.Services().Add<Physics>(std::make_unique<BulletPhysics>());
   w.Services().Add<TweenManager>(std::make_unique<TweenManager>(w));
   w.Services().Add<AdsSdk>(std::make_unique<HouseAdNetwork>(w));
   w.Services().Add<ConsentSdk>(std::make_unique<BuiltInConsentService>(w));

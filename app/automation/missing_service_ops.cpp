@@ -13,9 +13,6 @@ void RegisterMissingServiceOps(AutomationServer& server) {
     const char* Op;
     const char* Missing;
   } kOps[] = {
-      {"input", "no vehicle input service in this build"},
-      {"teleport", "no vehicle service in this build"},
-      {"bus", "no vehicle service in this build"},
   };
   for (const auto& entry : kOps) {
     const std::string message = entry.Missing;

@@ -15,6 +15,7 @@ void OpCatalog::RegisterAll(AutomationServer& server) {
   RegisterAdsOps(server);
   RegisterSettingsOps(server);
   RegisterStateOps(server);
+  RegisterVehicleOps(server);
 }
 
 }  // namespace sb
