@@ -3,6 +3,7 @@
 #include "platform/engine/world.h"
 #include "scenes/consent_scene.h"
 #include "scenes/loading_scene.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/placeholder_scene.h"
 
 namespace sb {
@@ -11,7 +12,7 @@ void SceneList::RegisterAll(World& world) {
   // Build order matters: the index is what LoadScene(int) and the protocol report.
   world.RegisterScene("Consent", ConsentScene::Build);
   world.RegisterScene("Loading", LoadingScene::Build);
-  world.RegisterScene("MainMenu", PlaceholderScene::BuildMainMenu);
+  world.RegisterScene("MainMenu", MainMenuScene::Build);
   world.RegisterScene("GamePlay", PlaceholderScene::BuildGamePlay);
   world.RegisterScene("Tutorial", PlaceholderScene::BuildTutorial);
 }

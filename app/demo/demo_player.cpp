@@ -28,6 +28,12 @@ void DemoPlayer::Play() {
 }
 
 void DemoPlayer::PressNext() {
+  // A full-screen ad can come up before any step; a player closes it once it lets them.
+  if (Button* close = ButtonFinder::TopmostPressable(world_, "CloseAd", std::nullopt)) {
+    out_ << "press " << close->Object().Path() << " (CloseAd)" << std::endl;
+    close->Click();
+    return;
+  }
   const std::string& scene = world_.SceneName();
   const DemoScript::Step* step = script_.StepFor(scene, presses_[scene]);
   if (!step) return;

@@ -6,12 +6,22 @@ DemoScript DemoScript::Default() {
   DemoScript s;
   // A first start outside the consent region shows the privacy notice; a later one passes.
   s.Add("Consent", {"Non_EEA_AgreedAndProceed", std::nullopt});
-  s.Add("MainMenu", {"LoadScene", "Tutorial"});
+  // Main menu, first visit: Play, the bus on the stand, the passenger mode, its first level
+  // (the tutorial, while it has not been played).
+  s.Add("MainMenu", {"OnMainMenuPlayClick", std::nullopt});
+  s.Add("MainMenu", {"OnBusSelectionPlayClick", std::nullopt});
+  s.Add("MainMenu", {"OnModeSelectionClick", "0"});
+  s.Add("MainMenu", {"OnPassengerLevelButtonClick", "1"});
   s.Add("Tutorial", {"LoadScene", "MainMenu"});
-  s.Add("MainMenu", {"LoadScene", "GamePlay"});
+  // After the tutorial the menu opens on bus selection.
+  s.Add("MainMenu", {"OnBusSelectionPlayClick", std::nullopt});
+  s.Add("MainMenu", {"OnModeSelectionClick", "0"});
+  s.Add("MainMenu", {"OnPassengerLevelButtonClick", "1"});
   s.Add("GamePlay", {"OnPauseButtonClick", std::nullopt});
   s.Add("GamePlay", {"OnHomeButtonClick", std::nullopt});
-  s.Add("MainMenu", {"Quit", std::nullopt});
+  // Back from the level: leave through the exit popup, whose "YES" opens after 5 s.
+  s.Add("MainMenu", {"OnExitButtonClick", std::nullopt});
+  s.Add("MainMenu", {"OnExitYesNoButtonClick", "Yes"});
   return s;
 }
 
