@@ -4,6 +4,7 @@
 #include "scenes/consent_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/game_play_scene.h"
 #include "scenes/placeholder_scene.h"
 
 namespace sb {
@@ -13,7 +14,7 @@ void SceneList::RegisterAll(World& world) {
   world.RegisterScene("Consent", ConsentScene::Build);
   world.RegisterScene("Loading", LoadingScene::Build);
   world.RegisterScene("MainMenu", MainMenuScene::Build);
-  world.RegisterScene("GamePlay", PlaceholderScene::BuildGamePlay);
+  world.RegisterScene("GamePlay", GamePlayScene::Build);
   world.RegisterScene("Tutorial", PlaceholderScene::BuildTutorial);
 }
 
