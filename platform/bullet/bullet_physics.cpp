@@ -66,7 +66,8 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> object;  // static solid or trigger: an object of its own
   bool inCompound = false;
-  bool stale = false;  // reread the pose whatever the local pose says
+  bool stale = false;    // reread the pose whatever the local pose says
+  bool watched = false;  // static geometry looked at in this step's sweep
   Node node;
 };
 
@@ -257,8 +258,11 @@ class BulletPhysics::Impl {
 
   // --- the step ---------------------------------------------------------------------
   void Step(double dt) {
+    WatchStatics();
     SyncStructure();
     SyncPoses();
+    for (ColliderRecord* c : watched_) c->watched = false;
+    watched_.clear();
     ApplyBodyRequests();
     AttachVehicles();
     ApplyVehicleInputs(static_cast<float>(dt));
@@ -355,6 +359,19 @@ class BulletPhysics::Impl {
     list.insert(pos, std::move(rec));
   }
 
+  // Static geometry is looked at a slice per step, so a level of hundreds of blocks costs little;
+  // a block whose fields or own pose change follows within a few steps.
+  void WatchStatics() {
+    const std::size_t n = colliders_.size();
+    const std::size_t count = std::min(n, kStaticSweep);
+    for (std::size_t i = 0; i < count; ++i) {
+      ColliderRecord* c = colliders_[(sweep_ + i) % n].get();
+      c->watched = true;
+      watched_.push_back(c);
+    }
+    sweep_ = n ? (sweep_ + count) % n : 0;
+  }
+
   // --- structure: which collider belongs to which body, and their Bullet objects -----------
   void SyncStructure() {
     if (attachmentsDirty_) {
@@ -406,6 +423,7 @@ class BulletPhysics::Impl {
   void RefreshShape(ColliderRecord& c) {
     const bool standaloneStatic = !c.body && c.object;
     // Static geometry: a cheap look at its own fields and local pose first.
+    if (standaloneStatic && !c.watched && !c.stale) return;
     if (standaloneStatic && !c.stale && c.params.trigger == c.collider->IsTrigger &&
         c.params.center == c.collider->Center && c.pose == PoseOf(*c.collider) && SameSize(c)) {
       return;
@@ -498,6 +516,10 @@ class BulletPhysics::Impl {
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
     for (ColliderRecord* c : b.solids) compound->addChildShape(c->childTransform, c->shape.get());
     btCollisionShape* shape = compound.get();
+    // One collider at the body's origin: its shape alone is cheaper to collide than a compound.
+    if (b.solids.size() == 1 && b.solids.front()->childTransform == btTransform::getIdentity()) {
+      shape = b.solids.front()->shape.get();
+    }
     if (b.solids.empty()) {
       if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.1f);
       shape = b.placeholder.get();
@@ -615,6 +637,7 @@ class BulletPhysics::Impl {
     for (auto& c : colliders_) {
       if (!c->object) continue;
       if (!c->body) {
+        if (!c->watched && !c->stale) continue;
         const LocalPose now = PoseOf(*c->collider);
         if (now == c->pose && !c->stale) continue;
         c->pose = now;
@@ -847,6 +870,9 @@ class BulletPhysics::Impl {
   std::vector<Pair> pairs_;         // overlapping now, sorted
   std::vector<Pair> pendingExits_;  // ended, not yet told
   std::uint64_t nextId_ = 1;
+  static constexpr std::size_t kStaticSweep = 32;
+  std::size_t sweep_ = 0;
+  std::vector<ColliderRecord*> watched_;
   bool attachmentsDirty_ = false;
   bool structureDirty_ = false;
   bool shuttingDown_ = false;

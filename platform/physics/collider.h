@@ -13,10 +13,9 @@ class Rigidbody;
 // A collision volume. Solid colliders block bodies; a trigger reports overlaps
 // (OnTriggerEnter/Stay/Exit) without physical contact. A collider without a Rigidbody on its
 // object or an ancestor is static level geometry: it is placed where its transform is when it is
-// enabled (and when its own local pose changes); geometry that moves belongs on a kinematic
-// Rigidbody.
-//
-// The fields may be changed at any time; the shape is rebuilt at the next physics step.
+// enabled; a change of its fields or of its own local pose is picked up within a few steps
+// (Physics::SyncTransforms does it at once). Geometry that moves belongs on a kinematic
+// Rigidbody; the colliders of bodies follow every change at the next step.
 class Collider : public Component {
  public:
   enum class Shape { Box, Capsule };
