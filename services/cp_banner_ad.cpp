@@ -29,6 +29,7 @@ Coroutine CPBannerAd::CheckForBannerIconAdCo() {
   const WaitUntil ready{[manager] { return manager->BannerIconAdNodeStatus(); }};
   co_await ready;
   const auto& list = manager->GetBannerIconAdsList();
+  if (list.empty()) co_return;
   SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
 }
 
@@ -37,6 +38,7 @@ Coroutine CPBannerAd::CheckForBannerRectAdCo() {
   const WaitUntil ready{[manager] { return manager->BannerRectAdNodeStatus(); }};
   co_await ready;
   const auto& list = manager->GetBannerRectAdsList();
+  if (list.empty()) co_return;
   SetupAd(list[GetWorld().GetRandom().Range(0, static_cast<int>(list.size()))]);
 }
 
