@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view feed(reinterpret_cast<const char*>(data), size);
   manager.SetupFromFeed(feed);
   // Every kept entry must hold its three fields.
-  for (const auto* list : {&manager.BannerIconAdsList, &manager.BannerRectAdsList,
-                           &manager.InterstitialAdsList}) {
+  for (const auto* list :
+       {&manager.BannerIconAdsList, &manager.BannerRectAdsList, &manager.InterstitialAdsList}) {
     for (const auto& entry : *list) {
       if (!entry.Child("identifier") || !entry.Child("imagelink") || !entry.Child("storelink")) {
         __builtin_trap();
