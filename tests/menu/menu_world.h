@@ -92,6 +92,7 @@ class MenuWorld {
     GameComposition::Options options;
     options.InMemoryStore = true;
     nlohmann::json all = {{"app.identifier", "com.studio.schoolbus"},
+                          {"links.privacy", "https://www.example.com/privacy"},
                           {"ads.unit.banner", "banner-1"},
                           {"ads.unit.interstitial", "inter-1"},
                           {"ads.unit.rewarded", "rewarded-1"},
