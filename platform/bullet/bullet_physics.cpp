@@ -272,8 +272,8 @@ class BulletPhysics::Impl {
   }
 
   void SyncAll() {
-    SyncStructure();
     for (auto& c : colliders_) c->stale = true;
+    SyncStructure();
     SyncPoses();
     for (auto& b : bodies_) {
       if (b->body && !b->kinematic) PlaceBodyAtTransform(*b);

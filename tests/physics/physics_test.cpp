@@ -205,6 +205,19 @@ TEST_F(PhysicsTest, RaycastSeesColliderChangesAndIgnoresDisabledOnes) {
   EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20));
 }
 
+TEST_F(PhysicsTest, ChangesToStaticGeometryAmongManyArePickedUpWithinAFewSteps) {
+  for (int i = 0; i < 200; ++i) Box("Block", {100.0f + i * 3, 0, 0}, {1, 1, 1});
+  GameObject& wall = Box("Wall", {0, 0, 10}, {1, 1, 1});
+  Steps(1);
+  wall.GetComponent<BoxCollider>()->Size = {1, 1, 5};
+  wall.GetTransform().SetPosition({0, 0, 11});
+  Steps(8);  // 201 colliders, a slice of them per step
+  EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->Distance, 8.5f, 0.05f);
+  wall.GetComponent<BoxCollider>()->Size = {1, 1, 1};
+  physics->SyncTransforms();  // at once
+  EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->Distance, 10.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, KinematicSwitchStopsAMovingBodyAndReleasesItAtRest) {
   GameObject& crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
   Rigidbody& rb = Body(crate, false, false);
