@@ -379,7 +379,10 @@ class BulletPhysics::Impl {
       attachmentsDirty_ = false;
     }
     for (auto& c : colliders_) {
-      if (!c->resolved) Resolve(*c);
+      // A collider moved under another parent may have changed body.
+      const bool moved = c->body ? c->collider->AttachedRigidbody() != c->body->rb
+                                 : c->watched && c->pose.parent != c->collider->Object().Parent();
+      if (!c->resolved || moved) Resolve(*c);
     }
     for (auto& c : colliders_) RefreshShape(*c);
     for (auto& b : bodies_) {

@@ -170,6 +170,21 @@ TEST_F(PhysicsTest, TriggerOnMovingBodyMeetsTriggerAndCollidersOfChildren) {
   EXPECT_EQ(log, (std::vector<std::string>{"Enter Coin", "Stay Coin"}));
 }
 
+TEST_F(PhysicsTest, AColliderMovedUnderABodyRidesWithIt) {
+  GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(bus, false, false);
+  GameObject& seat = Box("Seat", {0, 0, 3}, {1, 1, 1});
+  Steps(1);
+  seat.SetParent(&bus);
+  rb.SetVelocity({5, 0, 0});
+  Steps(10);
+  // The seat is part of the bus now: a ray along its old place misses, one along the new hits.
+  EXPECT_FALSE(physics->Raycast({0, 0, -10}, {0, 0, 1}, 20));
+  auto hit = physics->Raycast({1, 5, 3}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->HitCollider->Object().Name(), "Seat");
+}
+
 TEST_F(PhysicsTest, RaycastHitsTriggersNearestFirst) {
   Box("Mark", {0, 0, 5}, {1, 1, 1}, true).SetTag("FL");
   Box("Wall", {0, 0, 10}, {1, 1, 1});
