@@ -253,6 +253,23 @@ TEST_F(PhysicsTest, KinematicSwitchStopsAMovingBodyAndReleasesItAtRest) {
   EXPECT_EQ(crate.GetTransform().Position().x, 3.0f);  // released at rest, no gravity
 }
 
+TEST_F(PhysicsTest, FreezingABodyInsideATriggerKeepsTheOverlap) {
+  // As the bus does when it stops in the school's volume or the bay.
+  std::vector<std::string> log;
+  Box("School", {0, 0, 0}, {6, 6, 6}, true);
+  GameObject& bus = Box("Bus", {0, 0, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(bus, false, false);
+  bus.AddComponent<TriggerLog>(log);
+  Steps(2);
+  rb.IsKinematic = true;
+  Steps(2);
+  rb.IsKinematic = false;
+  Steps(2);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Enter School", "Stay School", "Stay School", "Stay School",
+                                      "Stay School", "Stay School", "Stay School"}));
+}
+
 TEST_F(PhysicsTest, MovingADynamicBodyTeleportsIt) {
   Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
   GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
