@@ -13,7 +13,10 @@ class Rigidbody;
 // Drives a vehicle on the Rigidbody of its object: engine, semi-automatic gearbox (drive,
 // neutral, reverse; the forward gears shift by themselves), brakes and steering, on the physics
 // service's raycast vehicle. The defaults are a school bus of about 11 t, 11.5 m by 2.5 m, with a
-// top speed of 80 km/h that climbs 10 % ramps. Inputs are held until changed.
+// top speed of 80 km/h that climbs 10 % ramps. Inputs are held until changed; those of the player
+// vehicle are written by the VehicleControls at the start of every frame. The bus's origin is on
+// the ground between its axles; keep its body collider clear of the ground (bottom about 0.35 m
+// above the origin), since the wheels hold it up.
 class CarController : public Component {
  public:
   enum class Indicator { Off, Left, Right, All };
