@@ -6,6 +6,7 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/game_play_scene.h"
 #include "scenes/placeholder_scene.h"
+#include "scenes/tutorial_scene.h"
 
 namespace sb {
 
@@ -15,7 +16,7 @@ void SceneList::RegisterAll(World& world) {
   world.RegisterScene("Loading", LoadingScene::Build);
   world.RegisterScene("MainMenu", MainMenuScene::Build);
   world.RegisterScene("GamePlay", GamePlayScene::Build);
-  world.RegisterScene("Tutorial", PlaceholderScene::BuildTutorial);
+  world.RegisterScene("Tutorial", TutorialScene::Build);
 }
 
 }  // namespace sb

@@ -2,6 +2,7 @@
 
 #include "app/automation/button_finder.h"
 #include "app/frame_driver.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 
@@ -27,9 +28,17 @@ void DemoPlayer::Play() {
        << std::endl;
 }
 
+bool DemoPlayer::WatchingRewardedAd() const {
+  const GameObject* object = world_.FindObject(AdOverlay::kName, true);
+  const AdOverlay* overlay = object ? object->GetComponent<AdOverlay>() : nullptr;
+  return overlay && overlay->IsOpen() && overlay->CurrentKind() == AdOverlay::Kind::Rewarded;
+}
+
 void DemoPlayer::PressNext() {
-  // A full-screen ad can come up before any step; a player closes it once it lets them.
-  if (Button* close = ButtonFinder::TopmostPressable(world_, "CloseAd", std::nullopt)) {
+  // A full-screen ad can come up before any step; a player closes it once it lets them, but
+  // watches a rewarded video to its end, since closing it early forfeits the reward.
+  Button* close = ButtonFinder::TopmostPressable(world_, "CloseAd", std::nullopt);
+  if (close && !WatchingRewardedAd()) {
     out_ << "press " << close->Object().Path() << " (CloseAd)" << std::endl;
     close->Click();
     return;

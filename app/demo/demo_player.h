@@ -26,6 +26,7 @@ class DemoPlayer {
 
  private:
   void PressNext();
+  bool WatchingRewardedAd() const;
 
   World& world_;
   FrameDriver& driver_;

@@ -12,7 +12,9 @@ DemoScript DemoScript::Default() {
   s.Add("MainMenu", {"OnBusSelectionPlayClick", std::nullopt});
   s.Add("MainMenu", {"OnModeSelectionClick", "0"});
   s.Add("MainMenu", {"OnPassengerLevelButtonClick", "1"});
-  s.Add("Tutorial", {"LoadScene", "MainMenu"});
+  // The tutorial is left through its skip question and the rewarded video.
+  s.Add("Tutorial", {"Show", "SkipPanel"});
+  s.Add("Tutorial", {"OnSkipTutorialYesNoClick", "Yes"});
   // After the tutorial the menu opens on bus selection.
   s.Add("MainMenu", {"OnBusSelectionPlayClick", std::nullopt});
   s.Add("MainMenu", {"OnModeSelectionClick", "0"});

@@ -1,0 +1,500 @@
+#include "scenes/tutorial_scene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/dashboard_button.h"
+#include "platform/vehicle/gear_lever.h"
+#include "platform/vehicle/pedal.h"
+#include "platform/vehicle/steer_button.h"
+#include "platform/vehicle/steering_wheel.h"
+#include "play/dashboard_reactions.h"
+#include "play/horn.h"
+#include "play/target_camera.h"
+#include "scenes/ui_builder.h"
+#include "tutorial/back_parking.h"
+#include "tutorial/kids_move.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorial_player.h"
+
+namespace sb {
+namespace {
+
+constexpr int kBusCount = 4;
+constexpr int kWalkerPaths = 8;  // one per walker name
+constexpr float kSensorHeight = 0.3f;
+constexpr float kSensorRay = 1.5f;
+constexpr float kChildSpeed = 2.5f;
+constexpr Vector3 kStart{0, 0, 0};
+constexpr Vector3 kPickUp{0, 0, 120};
+constexpr Vector3 kBay{0, 0, 200};
+constexpr std::array<float, 3> kCheckPointsZ{40, 80, 160};
+// The bus's corners at sensor height, in bus space; the bay's marks lie under them.
+constexpr std::array<Vector3, 4> kCorners{{{-1.1f, kSensorHeight, 5.6f},
+                                           {1.1f, kSensorHeight, 5.6f},
+                                           {-1.1f, kSensorHeight, -4.6f},
+                                           {1.1f, kSensorHeight, -4.6f}}};
+constexpr std::array<const char*, 4> kCornerTags{"FL", "FR", "BL", "BR"};
+constexpr std::array<const char*, 3> kChildren{"Boy1", "Girl1", "Boy2"};
+
+constexpr Color kPanelBackdrop{0, 0, 0, 0.55f};
+constexpr Color kClear{0, 0, 0, 0};
+constexpr Color kGlow{1, 0.85f, 0.2f, 0.9f};
+constexpr Color kArrow{1, 0.3f, 0.1f, 1};
+constexpr Color kControl{0.2f, 0.2f, 0.25f, 0.85f};
+
+const char* const kInstruction =
+    "Welcome, driver! Start the engine and learn the controls. Then follow the checkpoints, "
+    "pick the children up and park the bus in the marked bay.";
+
+std::shared_ptr<AudioClip> Clip(const char* name, double seconds) {
+  return std::make_shared<AudioClip>(name, seconds);
+}
+
+GameObject& Object(World& world, std::string name, GameObject* parent, Vector3 at = {},
+                   bool active = true) {
+  GameObject& o = world.CreateObject(std::move(name), parent);
+  o.GetTransform().SetLocalPosition(at);
+  o.SetActive(active);
+  return o;
+}
+
+void Mesh(GameObject& o, MeshRenderer::Shape shape, Vector3 size, Color color) {
+  auto& mesh = o.AddComponent<MeshRenderer>();
+  mesh.MeshShape = shape;
+  mesh.Size = size;
+  mesh.Material = Material::Make(o.Name(), color);
+}
+
+BoxCollider& Trigger(GameObject& o, std::string tag, Vector3 center, Vector3 size) {
+  o.SetTag(std::move(tag));
+  auto& box = o.AddComponent<BoxCollider>();
+  box.IsTrigger = true;
+  box.Center = center;
+  box.Size = size;
+  return box;
+}
+
+// Builds the scene into the flow component's fields.
+class Builder {
+ public:
+  Builder(World& world, Tutorial& tutorial) : world_(world), t_(tutorial) {}
+
+  void Build() {
+    Course();
+    Interface();
+    VehicleControlsCanvas();
+    CompletionCanvas();
+    VehicleCamera();
+    for (int i = 0; i < kBusCount; ++i) Bus(i);
+  }
+
+ private:
+  // --- the course ----------------------------------------------------------------------------
+  void Course() {
+    GameObject& sun = Object(world_, "Sun", nullptr, {0, 50, 0});
+    sun.GetTransform().SetRotation(Quaternion::Euler(50, -30, 0));
+    sun.AddComponent<Light>();
+
+    GameObject& course = Object(world_, "TutorialCourse", nullptr);
+    GameObject& ground = Object(world_, "Ground", &course, {0, -0.5f, 100});
+    ground.AddComponent<BoxCollider>().Size = {120, 1, 320};
+    Mesh(ground, MeshRenderer::Shape::Box, {120, 1, 320}, {0.35f, 0.36f, 0.38f, 1});
+
+    t_.Barriers = &Object(world_, "Barriers", &course);
+    for (int side = -1; side <= 1; side += 2) {
+      GameObject& wall = Object(world_, side < 0 ? "BarrierLeft" : "BarrierRight", t_.Barriers,
+                                {12.0f * static_cast<float>(side), 0.6f, 100});
+      wall.AddComponent<BoxCollider>().Size = {0.5f, 1.2f, 220};
+      Mesh(wall, MeshRenderer::Shape::Box, {0.5f, 1.2f, 220}, {0.9f, 0.4f, 0.1f, 1});
+    }
+
+    for (std::size_t i = 0; i < kCheckPointsZ.size(); ++i) {
+      GameObject& cp = Object(world_, "CheckPoint" + std::to_string(i + 1), &course,
+                              {0, 0, kCheckPointsZ[i]}, false);
+      Trigger(cp, "CP", {0, 2.5f, 0}, {10, 5, 2});
+      Mesh(cp, MeshRenderer::Shape::Box, {10, 5, 0.2f}, {0.2f, 0.9f, 0.3f, 0.35f});
+      t_.CheckPoints.push_back(&cp);
+    }
+    PickUpPoint(course);
+    ParkingBay(course);
+  }
+
+  void PickUpPoint(GameObject& course) {
+    GameObject& point = Object(world_, "PickPoint", &course, kPickUp, false);
+    t_.PickPoint = &point;
+    Trigger(point, "PickPoint", {0, 2, 0.5f}, {4, 3, 13});
+    Mesh(Object(world_, "PickPointMark", &point, {0, 0.02f, 0.5f}), MeshRenderer::Shape::Quad,
+         {4, 1, 13}, {0.2f, 0.5f, 1, 0.5f});
+    Mesh(Object(world_, "BusStopSign", &point, {6, 1.5f, 6}), MeshRenderer::Shape::Cylinder,
+         {0.2f, 3, 0.2f}, {0.9f, 0.9f, 0.2f, 1});
+    GameObject& group = Object(world_, "Passengers", &point);
+    group.SetTag("Passenger");
+    for (std::size_t i = 0; i < kChildren.size(); ++i) {
+      GameObject& child =
+          Object(world_, kChildren[i], &group, {5.5f, 0, 2.5f + 1.5f * static_cast<float>(i)});
+      child.AddComponent<Animator>();
+      Mesh(child, MeshRenderer::Shape::Cylinder, {0.5f, 1.3f, 0.5f}, {0.9f, 0.5f, 0.3f, 1});
+      auto& walker = child.AddComponent<KidsMove>();
+      walker.speed = kChildSpeed;
+      walker.SetEnabled(false);
+    }
+  }
+
+  void ParkingBay(GameObject& course) {
+    GameObject& bay = Object(world_, "ParkingPoint", &course, kBay, false);
+    Trigger(bay, "Parking", {0, 2, 0.5f}, {4, 3, 13});
+    for (std::size_t i = 0; i < kCorners.size(); ++i) {
+      GameObject& mark = Object(world_, std::string(kCornerTags[i]) + "Mark", &bay,
+                                {kCorners[i].x, 0.05f, kCorners[i].z});
+      Trigger(mark, kCornerTags[i], {}, {0.9f, 0.1f, 0.9f});
+    }
+    const std::array<std::pair<Vector3, Vector3>, 4> lines{{{{-2, 0.02f, 0.5f}, {0.2f, 1, 13}},
+                                                            {{2, 0.02f, 0.5f}, {0.2f, 1, 13}},
+                                                            {{0, 0.02f, 7}, {4.2f, 1, 0.2f}},
+                                                            {{0, 0.02f, -6}, {4.2f, 1, 0.2f}}}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      GameObject& line = Object(world_, "BayLine" + std::to_string(i + 1), &bay, lines[i].first);
+      Mesh(line, MeshRenderer::Shape::Quad, lines[i].second, Color::White());
+      t_.ParkingPointMesh.push_back(line.GetComponent<MeshRenderer>());
+    }
+    t_.Yellow = Material::Make("Yellow", {1, 0.85f, 0, 1});
+    t_.ParkingPoint = &bay;
+    t_.TransBusesMainObject = &Object(world_, "TransBusesMainObject", &bay);
+    for (int i = 0; i < kBusCount; ++i) {
+      GameObject& outline = Object(world_, "TranBusInParkingPoint" + std::to_string(i + 1),
+                                   t_.TransBusesMainObject, {0, 1.7f, 0.5f}, false);
+      Mesh(outline, MeshRenderer::Shape::Box, {2.5f, 2.65f, 11.5f}, {1, 1, 0.3f, 0.3f});
+      t_.TranBusInParkingPoint.push_back(&outline);
+    }
+  }
+
+  // --- the interface -------------------------------------------------------------------------
+  void Interface() {
+    GameObject& canvas = UiBuilder::AddCanvas(world_, "TutorialCanvas", 1);
+    PlayPanel(canvas);
+
+    GameObject& engine = UiBuilder::AddPanel(canvas, "EngineStartPanel", kClear, false);
+    Tutorial* t = &t_;
+    UiBuilder::AddButton(engine, "EngineStartButton", "START ENGINE", {0, -300}, {520, 150})
+        .Bind("OnEngineStartButtonClick", [t] { t->OnEngineStartButtonClick(); });
+
+    GameObject& instruction = UiBuilder::AddPanel(canvas, "InstructionPanel", kPanelBackdrop);
+    t_.InstructionPanel = &instruction;
+    t_.InstructionText =
+        &UiBuilder::AddLabel(instruction, "InstructionText", "", {0, 120}, {1500, 400});
+    t_.InstructionText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
+    Button& letsGo = UiBuilder::AddButton(instruction, "LetsGoButton", "LET'S GO", {0, -300});
+    letsGo.Bind("OnLetsGoButtonClick", [t] { t->OnLetsGoButtonClick(); });
+    letsGo.Object().SetActive(false);
+    t_.LetsGoButton = &letsGo.Object();
+    t_.EngineStartPanel = &engine;
+
+    GameObject& skip = UiBuilder::AddPanel(canvas, "SkipPanel", kPanelBackdrop, false);
+    t_.SkipPanel = &skip;
+    UiBuilder::AddLabel(skip, "SkipPanelText", "Skip the tutorial by watching a video?", {0, 150},
+                        {1400, 200}, UiBuilder::kTitleFontSize);
+    UiBuilder::AddButton(skip, "SkipYesButton", "YES", {-300, -150})
+        .Bind("OnSkipTutorialYesNoClick", "Yes", [t] { t->OnSkipTutorialYesNoClick("Yes"); });
+    UiBuilder::AddButton(skip, "SkipNoButton", "NO", {300, -150})
+        .Bind("OnSkipTutorialYesNoClick", "No", [t] { t->OnSkipTutorialYesNoClick("No"); });
+    // Drawn above the other panels, so it is never covered.
+    UiBuilder::AddButton(canvas, "SkipButton", "SKIP", {820, 470}, {220, 100}).BindShow(skip);
+  }
+
+  void PlayPanel(GameObject& canvas) {
+    // No backdrop: the driving controls on the canvas below stay pressable.
+    GameObject& panel = Object(world_, "PlayPanel", &canvas);
+    panel.AddComponent<RectTransform>().Stretch();
+    t_.PlayPanel = &panel;
+    Tutorial* t = &t_;
+
+    Button& headlights =
+        UiBuilder::AddButton(panel, "HeadlightsButton", "LIGHTS", {-820, 300}, {200, 110});
+    headlights.Bind("OnHeadlightsButtonClick", [t] { t->OnHeadlightsButtonClick(); });
+    t_.HeadlightsButtonGlow =
+        &UiBuilder::AddBox(headlights.Object(), "HeadlightsButtonGlow", {0, 0}, {220, 130}, kGlow);
+    t_.HeadlightsButtonGlow->SetActive(false);
+
+    Button& camera =
+        UiBuilder::AddButton(panel, "ChangeCameraButton", "CAMERA", {-820, 160}, {200, 110});
+    camera.Bind("OnChangeCameraButtonClick", [t] { t->OnChangeCameraButtonClick(); });
+    AddArrow(camera.Object());
+    cameraNumber_ = &UiBuilder::AddLabel(panel, "CameraNumberText", "1", {-680, 160}, {80, 80});
+
+    GameObject& notification =
+        UiBuilder::AddBox(panel, "Notification", {0, 430}, {1100, 120}, kPanelBackdrop);
+    notification.SetActive(false);
+    t_.Notification = &notification;
+    t_.NotificationText =
+        &UiBuilder::AddLabel(notification, "NotificationText", "", {0, 0}, {1060, 110});
+    t_.NotificationText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
+
+    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {0, 300}, {600, 40}, kGlow);
+    bar.GetComponent<Image>()->FillAmount = 0;
+    bar.SetActive(false);
+    parkingImage_ = bar.GetComponent<Image>();
+
+    Button& door = UiBuilder::AddButton(panel, "OpenGateButton", "OPEN DOOR", {0, 150});
+    door.Bind("OnOpenGateButtonClick", [t] { t->OnOpenGateButtonClick(); });
+    door.Object().SetActive(false);
+    openGateButton_ = &door.Object();
+
+    t_.GearDownHand = &UiBuilder::AddBox(panel, "GearDownHand", {640, -120}, {120, 120}, kArrow);
+    t_.GearDownHand->SetActive(false);
+    cameraButton_ = &camera.Object();
+  }
+
+  static void AddArrow(GameObject& control) {
+    GameObject& arrow = UiBuilder::AddBox(control, "Arrow", {0, 130}, {80, 80}, kArrow);
+    arrow.GetComponent<Image>()->RaycastTarget = false;
+  }
+
+  GameObject& TaughtButton(GameObject& parent, const std::string& name, Vector2 at, Vector2 size,
+                           int index) {
+    Button& button = UiBuilder::AddButton(parent, name, name, at, size, kControl);
+    Tutorial* t = &t_;
+    button.Bind("OnUIButtonClick", std::to_string(index),
+                [t, index] { t->OnUIButtonClick(index); });
+    return button.Object();
+  }
+
+  void VehicleControlsCanvas() {
+    GameObject& canvas = UiBuilder::AddCanvas(world_, "VehicleControlsCanvas", 0);
+    canvas.AddComponent<DashboardReactions>();
+    t_.VehicleControlsCanvas = &canvas;
+
+    GameObject& accelerator = TaughtButton(canvas, "Accelerator", {820, -330}, {200, 300}, 0);
+    accelerator.AddComponent<Pedal>().PedalKind = Pedal::Kind::Accelerator;
+    AddArrow(accelerator);
+    GameObject& brake = TaughtButton(canvas, "Brake", {580, -360}, {200, 240}, 1);
+    brake.AddComponent<Pedal>().PedalKind = Pedal::Kind::Brake;
+    AddArrow(brake);
+
+    GameObject& steer = Object(world_, "SteerButtons", &canvas);
+    steer.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {-660, -360}, {460, 220});
+    GameObject& left = TaughtButton(steer, "LeftButton", {-120, 0}, {200, 200}, 2);
+    left.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Left;
+    GameObject& right = TaughtButton(steer, "RightButton", {120, 0}, {200, 200}, 2);
+    right.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Right;
+    AddArrow(steer);
+
+    GameObject& wheel =
+        UiBuilder::AddBox(canvas, "SteeringWheel", {-660, -330}, {320, 320}, kControl);
+    wheel.AddComponent<SteeringWheel>();
+
+    for (GameObject* control : {&accelerator, &brake, &steer}) {
+      control->SetActive(false);
+    }
+    t_.UiObjectsToOffOnStart = {&accelerator, &brake, &steer, cameraButton_};
+    cameraButton_->SetActive(false);
+    t_.ClickToCount = {3, 3, 3, 1};
+
+    GameObject& lever = UiBuilder::AddBox(canvas, "GearLever", {820, 0}, {140, 360}, kControl);
+    auto& slider = lever.AddComponent<Slider>();
+    slider.Orientation = Slider::Direction::TopToBottom;
+    lever.AddComponent<GearLever>();
+    t_.DGlow = &UiBuilder::AddBox(lever, "DGlow", {-110, 150}, {60, 60}, kGlow);
+    t_.NGlow = &UiBuilder::AddBox(lever, "NGlow", {-110, 0}, {60, 60}, kGlow);
+    t_.RGlow = &UiBuilder::AddBox(lever, "RGlow", {-110, -150}, {60, 60}, kGlow);
+    t_.NGlow->SetActive(false);
+    t_.RGlow->SetActive(false);
+
+    t_.LeftSignalGlow =
+        &Dashboard(canvas, "LeftIndicatorButton", DashboardButton::Kind::LeftIndicator,
+                   {-200, -450}, "LeftSignalGlow");
+    t_.HazardLightGlow = &Dashboard(canvas, "HazardButton", DashboardButton::Kind::Hazard,
+                                    {0, -450}, "HazardLightGlow");
+    t_.RightSignalGlow =
+        &Dashboard(canvas, "RightIndicatorButton", DashboardButton::Kind::RightIndicator,
+                   {200, -450}, "RightSignalGlow");
+    GameObject& horn = UiBuilder::AddBox(canvas, "HornButton", {380, -450}, {140, 100}, kControl);
+    horn.AddComponent<AudioSource>(Clip("horn", 1.0), true);
+    horn.AddComponent<Horn>();
+  }
+
+  GameObject& Dashboard(GameObject& canvas, const std::string& name, DashboardButton::Kind kind,
+                        Vector2 at, const std::string& glowName) {
+    GameObject& button = UiBuilder::AddBox(canvas, name, at, {140, 100}, kControl);
+    button.AddComponent<Button>();
+    button.AddComponent<DashboardButton>().ButtonKind = kind;
+    GameObject& glow = UiBuilder::AddBox(button, glowName, {0, 0}, {150, 110}, kGlow);
+    glow.GetComponent<Image>()->RaycastTarget = false;
+    glow.SetActive(false);
+    return glow;
+  }
+
+  void CompletionCanvas() {
+    GameObject& canvas = UiBuilder::AddCanvas(world_, "TutorialCompleteCanvas", 2);
+    canvas.SetActive(false);
+    t_.TutorialCompleteCanvas = &canvas;
+    Tutorial* t = &t_;
+    UiBuilder::AddPanel(canvas, "TutorialCompleteBackdrop", kPanelBackdrop);
+    UiBuilder::AddLabel(canvas, "TutorialCompleteTitle", "TUTORIAL COMPLETE", {0, 380}, {1200, 140},
+                        UiBuilder::kTitleFontSize);
+    t_.TutorialCompleteEffects = &Object(world_, "TutorialCompleteEffects", &canvas, {}, false);
+    t_.TutorialCompleteEffects->AddComponent<RectTransform>().Stretch();
+    t_.TutorialCompleteEffects->AddComponent<ParticleSystem>().Kind =
+        ParticleSystem::Effect::Confetti;
+
+    GameObject& offer = UiBuilder::AddPanel(canvas, "DoubleRewardPanel", kClear);
+    t_.DoubleRewardPanel = &offer;
+    t_.WatchAdText = &UiBuilder::AddLabel(offer, "WatchAdText", "2X", {0, 120}, {400, 160},
+                                          UiBuilder::kTitleFontSize)
+                          .Object();
+    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-280, -150})
+        .Bind("OnGetRewardClick", [t] { t->OnGetRewardClick(); });
+    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {280, -150})
+        .Bind("OnCloseDoubleRewardPanel", [t] { t->OnCloseDoubleRewardPanel(); });
+
+    GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);
+    t_.TutorialCompletePanel = &done;
+    t_.TotalRewardText =
+        &UiBuilder::AddLabel(done, "TotalRewardText", std::to_string(t_.TutorialReward), {0, 120},
+                             {600, 140}, UiBuilder::kTitleFontSize);
+    UiBuilder::AddButton(done, "NextButton", "NEXT", {0, -200}).Bind("OnNextButtonClick", [t] {
+      t->OnNextButtonClick();
+    });
+    t_.Coins = &UiBuilder::AddBox(done, "Coins", {0, 0}, {200, 200}, kGlow);
+    t_.Coins->SetActive(false);
+  }
+
+  // --- cameras and buses -----------------------------------------------------------------------
+  void VehicleCamera() {
+    GameObject& chase = Object(world_, "VehicleCamera", nullptr, {0, 5, -14}, false);
+    chase.AddComponent<Camera>();
+    chase.AddComponent<ChaseCamera>();
+    t_.VehicleCamera = &chase;
+
+    GameObject& cut = Object(world_, "CutScene", nullptr, {18, 9, -22}, false);
+    cut.AddComponent<Camera>().Depth = 3;
+    cut.GetTransform().LookAt(kStart + Vector3{0, 1.5f, 0});
+    t_.CutScene = &cut;
+  }
+
+  static TargetCamera& CutSceneCamera(World& world, GameObject& bus, const std::string& name) {
+    GameObject& o = Object(world, name, &bus, {}, false);
+    o.AddComponent<Camera>().Depth = 2;
+    return o.AddComponent<TargetCamera>();
+  }
+
+  void Bus(int index) {
+    GameObject& bus =
+        Object(world_, "TutorialBus" + std::to_string(index + 1), nullptr, kStart, false);
+    auto& box = bus.AddComponent<BoxCollider>();
+    box.Size = {2.5f, 2.65f, 11.5f};
+    box.Center = {0, 1.7f, 0.5f};
+    bus.AddComponent<Rigidbody>().Mass = 11000;
+    bus.AddComponent<CarController>();
+    Mesh(Object(world_, "Body", &bus, {0, 1.7f, 0.5f}), MeshRenderer::Shape::Box,
+         {2.5f, 2.65f, 11.5f}, {1, 0.75f - 0.1f * static_cast<float>(index), 0.05f, 1});
+    auto& p = bus.AddComponent<TutorialPlayer>();
+    p.Tutorial = &t_;
+    p.ParkingImage = parkingImage_;
+    p.OpenGateButton = openGateButton_;
+    p.CameraNumberText = cameraNumber_;
+    p.VehicleCamera = t_.VehicleCamera;
+    p.Doors = &Object(world_, "Doors", &bus, {1.25f, 1.2f, 4.6f});
+    p.Doors->AddComponent<Animator>();
+    p.Lights = &Object(world_, "Lights", &bus, {0, 1.2f, 6.3f}, false);
+    p.Headlights = &Object(world_, "Headlights", &bus, {0, 1, 6.3f}, false);
+    auto& beam = p.Headlights->AddComponent<Light>();
+    beam.Type = Light::Kind::Spot;
+    beam.Range = 40;
+    Object(world_, "All Audio Sources", &bus)
+        .AddComponent<AudioSource>(Clip("engine", 2.0), true)
+        .PlayOnAwake = true;
+
+    GameObject& coins = Object(world_, "CoinsParticles", &bus, {0, 3, 0});
+    auto& sparkle = coins.AddComponent<ParticleSystem>();
+    sparkle.Kind = ParticleSystem::Effect::Sparkle;
+    p.CoinsParticles = {&sparkle};
+
+    for (std::size_t c = 0; c < kCorners.size(); ++c) {
+      GameObject& sensor =
+          Object(world_, std::string("Sensor") + kCornerTags[c], &bus, kCorners[c]);
+      // Looking straight down at the bay's mark under this corner.
+      sensor.GetTransform().SetLocalRotation(Quaternion::LookRotation({0, -1, 0}, {0, 0, 1}));
+      auto& s = sensor.AddComponent<BackParking>();
+      s.RaycastDistance = kSensorRay;
+      s.Player = &p;
+      s.FL = c == 0;
+      s.FR = c == 1;
+      s.BL = c == 2;
+      s.BR = c == 3;
+    }
+
+    GameObject& cameras = Object(world_, "AllCamerasObject", &bus);
+    p.AllCamerasObject = &cameras;
+    // The first view is the chase camera's; the bus's own cameras come after it.
+    p.PlayerCameras.push_back(&Object(world_, "PlayerCamera1", &cameras));
+    GameObject& cab = Object(world_, "PlayerCamera2", &cameras, {-0.6f, 2.4f, 5}, false);
+    cab.AddComponent<Camera>().Depth = 1;
+    p.PlayerCameras.push_back(&cab);
+    GameObject& top = Object(world_, "PlayerCamera3", &cameras, {0, 22, -6}, false);
+    top.AddComponent<Camera>().Depth = 1;
+    top.GetTransform().SetLocalRotation(Quaternion::Euler(70, 0, 0));
+    p.PlayerCameras.push_back(&top);
+
+    p.ParkingPointCamera = &CutSceneCamera(world_, bus, "ParkingPointCamera");
+    p.ParkingPointTargetView =
+        &Object(world_, "ParkingPointTargetView", &bus, {7, 3, 9}).GetTransform();
+    p.ParkingPointTargetView->LookAt({1.25f, 1, 4.6f});
+    p.LevelCompleteCamera = &CutSceneCamera(world_, bus, "LevelCompleteCamera");
+    p.LevelCompleteTargetView =
+        &Object(world_, "LevelCompleteTargetView", &bus, {10, 7, -12}).GetTransform();
+    p.LevelCompleteTargetView->LookAt({0, 1, 0});
+
+    GameObject& paths = Object(world_, "GroundToBusWaypoints", &bus);
+    for (int w = 0; w < kWalkerPaths; ++w) {
+      GameObject& path = Object(world_, "Path" + std::to_string(w), &paths);
+      Object(world_, "Kerb", &path, {3.6f, 0, 4.6f});
+      Object(world_, "Door", &path, {1.2f, 0.3f, 4.6f});
+      const float row = 3.0f - 1.1f * static_cast<float>(w / 2);
+      Object(world_, "Seat", &path, {w % 2 == 0 ? -0.6f : 0.6f, 1.0f, row});
+      p.GroundToBusWaypoints.push_back(&path);
+    }
+    t_.Buses.push_back(&bus);
+  }
+
+  World& world_;
+  Tutorial& t_;
+  Image* parkingImage_ = nullptr;
+  GameObject* openGateButton_ = nullptr;
+  Text* cameraNumber_ = nullptr;
+  GameObject* cameraButton_ = nullptr;
+};
+
+}  // namespace
+
+void TutorialScene::Build(World& world) {
+  GameObject& flow = world.CreateObject("Tutorial");
+  Tutorial& tutorial = flow.AddComponent<Tutorial>();
+  tutorial.LevelInstruction = kInstruction;
+  tutorial.GetCP = "Drive through the green checkpoint.";
+  tutorial.PickKid = "Stop at the blue pick-up point and open the door for the children.";
+  tutorial.ParkBus = "Reverse or drive into the marked bay and park the bus.";
+  tutorial.TutorialReward = 500;
+  Builder(world, tutorial).Build();
+}
+
+}  // namespace sb
