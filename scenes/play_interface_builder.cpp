@@ -1,16 +1,27 @@
 #include "scenes/play_interface_builder.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/dashboard_button.h"
+#include "platform/vehicle/gear_lever.h"
+#include "platform/vehicle/pedal.h"
+#include "platform/vehicle/steer_button.h"
+#include "platform/vehicle/steering_wheel.h"
 #include "play/dashboard_reactions.h"
+#include "play/horn.h"
 #include "play/play_scene_ui.h"
 
 namespace sb {
@@ -69,6 +80,13 @@ struct Ui {
     PlaySceneUI* u = &ui;
     return Button(name, parent, at, operation, std::to_string(value),
                   [u, f, value] { (u->*f)(value); });
+  }
+  // An on-screen control of the vehicle package; its image is what a press lands on.
+  template <class W>
+  W& Widget(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 at, Vector2 size) {
+    GameObject& o = Element(name, parent, anchor, at, size);
+    o.AddComponent<Image>();
+    return o.AddComponent<W>();
   }
   RectTransform& Placement(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 at,
                            Vector2 size) {
@@ -138,19 +156,49 @@ void BuildFlow(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnSkipAutoParkButtonClick);
 }
 
+RectTransform& RectOf(Component& widget) {
+  return *widget.Object().GetComponent<RectTransform>();
+}
+
+// Indicators, hazard lights and the horn along the top of the screen, under their glows.
+void BuildDashboard(Ui& b, GameObject& controls) {
+  using Kind = DashboardButton::Kind;
+  for (auto [name, kind, x] : {std::tuple{"LeftIndicatorButton", Kind::LeftIndicator, -300.0f},
+                               std::tuple{"HazardButton", Kind::Hazard, 0.0f},
+                               std::tuple{"RightIndicatorButton", Kind::RightIndicator, 300.0f}}) {
+    b.Widget<DashboardButton>(name, controls, kCentre, {x, 380}, {140, 100}).ButtonKind = kind;
+  }
+  Horn& horn = b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 450}, {160, 160});
+  horn.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("horn"), true);
+}
+
 void BuildControls(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   GameObject& controls = b.Element("VehicleControlsCanvas", canvas, kCentre, {0, 0}, {1920, 1080});
   controls.GetComponent<RectTransform>()->Stretch();
   controls.AddComponent<DashboardReactions>();
+  ui.VehicleControlsCanvas = &controls;
   const Vector2 pedal{160, 240};
-  ui.Gas = &b.Placement("Gas", controls, {1, 0}, {-150, 170}, pedal);
-  ui.Brake = &b.Placement("Brake", controls, {1, 0}, {-350, 170}, pedal);
-  ui.Gear = &b.Placement("Gear", controls, {1, 0}, {-550, 200}, {120, 300});
+  ui.Gas = &RectOf(b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal));
+  Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal);
+  brake.PedalKind = Pedal::Kind::Brake;
+  ui.Brake = &RectOf(brake);
+  // The lever reads drive at the top, neutral in the middle and reverse at the bottom; it
+  // appears once the engine runs.
+  Slider& slider = b.Widget<Slider>("Gear", controls, {1, 0}, {-550, 200}, {120, 300});
+  slider.Orientation = Slider::Direction::TopToBottom;
+  slider.Object().AddComponent<GearLever>();
+  ui.Gear = &RectOf(slider);
   ui.Gear->Object().SetActive(false);
-  ui.Steering = &b.Placement("Steering", controls, {0, 0}, {250, 250}, {380, 380});
-  ui.RightButton = &b.Placement("RightButton", controls, {0, 0}, {400, 150}, {180, 180});
-  ui.LeftButton = &b.Placement("LeftButton", controls, {0, 0}, {150, 150}, {180, 180});
+  ui.Steering =
+      &RectOf(b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}));
+  SteerButton& right =
+      b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150}, {180, 180});
+  right.ButtonSide = SteerButton::Side::Right;
+  ui.RightButton = &RectOf(right);
+  ui.LeftButton =
+      &RectOf(b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150}, {180, 180}));
+  BuildDashboard(b, controls);
   GameObject& refs = b.Element("ControlPlacements", controls, kCentre, {0, 0}, {1920, 1080});
   refs.GetComponent<RectTransform>()->Stretch();
   auto left = [&](const char* n, Vector2 a, Vector2 at, Vector2 s) {
