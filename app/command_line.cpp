@@ -31,6 +31,16 @@ double ParseFrameSeconds(const std::string& text) {
   return value;
 }
 
+int ParsePort(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+    throw CommandLine::Error("--automation-port needs a port from 0 to 65535, got \"" +
+                             std::string(text) + "\"");
+  }
+  return value;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -61,6 +71,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       cl.Seed = ParseSeed(value());
     } else if (arg == "--frame-dt") {
       cl.FrameSeconds = ParseFrameSeconds(value());
+    } else if (arg == "--automation-port") {
+      cl.AutomationPort = ParsePort(value());
     } else if (arg == "--set") {
       cl.Overrides.push_back(value());
     } else {
@@ -68,11 +80,15 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     }
   }
   if (cl.Automation && cl.Demo) throw Error("--automation and --demo cannot be combined");
+  if (cl.AutomationPort && cl.Headless) {
+    throw Error("--automation-port is for the windowed game; headless runs use --automation");
+  }
   return cl;
 }
 
 std::string CommandLine::Usage() {
-  return "usage: schoolbus --headless (--automation | --demo) [options]\n"
+  return "usage: schoolbus [options]                        the game in a window\n"
+         "       schoolbus --headless (--automation | --demo) [options]\n"
          "\n"
          "  --headless          run without a window on a virtual clock\n"
          "  --automation        read automation requests (JSON lines) on standard input\n"
@@ -82,7 +98,9 @@ std::string CommandLine::Usage() {
          "  --set KEY=VALUE     override one setting (repeatable)\n"
          "  --seed N            seed of every random draw (default 1)\n"
          "  --frame-dt SECONDS  real-time length of one frame (default 1/60)\n"
-         "  --has-desktop       exit 0 when this build has the windowed game\n"
+         "  --automation-port PORT  windowed game: automation requests over one TCP\n"
+         "                      connection on 127.0.0.1 (0 picks a free port, printed)\n"
+         "  --has-desktop       exit 0 when the windowed game can open a window here\n"
          "  --version           print the version\n"
          "  --help              print this text\n";
 }

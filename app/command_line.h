@@ -27,6 +27,7 @@ class CommandLine {
   std::optional<std::filesystem::path> SettingsFile;
   std::uint64_t Seed = 1;
   double FrameSeconds = 1.0 / 60.0;
+  std::optional<int> AutomationPort;   // the windowed game's automation over TCP on loopback
   std::vector<std::string> Overrides;  // "KEY=VALUE", in order
 
   // Throws Error naming the offending option.

@@ -1,5 +1,7 @@
 #include "app/game_composition.h"
 
+#include "app/desktop_platform.h"
+
 #include "platform/ads/house_ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/bullet/bullet_physics.h"
@@ -11,6 +13,7 @@
 #include "platform/input/virtual_input.h"
 #include "platform/net/scripted_http_client.h"
 #include "platform/pugixml/pugi_xml_parser.h"
+#include "platform/sdl/desktop_operating_system.h"
 #include "platform/settings/settings.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "platform/stb/stb_image_decoder.h"
@@ -39,7 +42,11 @@ std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options, co
 }  // namespace
 
 GameComposition::GameComposition(Options options)
-    : options_(std::move(options)), world_(std::make_unique<World>()) {
+    : options_(std::move(options)),
+      desktop_(options_.Desktop
+                   ? DesktopPlatform::Open({.Window = {}, .AudioDriver = options_.AudioDriver})
+                   : nullptr),
+      world_(std::make_unique<World>()) {
   world_->GetRandom().Seed(options_.Seed);
   AddServices();
   SceneList::RegisterAll(*world_);
@@ -55,14 +62,23 @@ void GameComposition::AddServices() {
   World& w = *world_;
   auto& settings = w.Services().Add<Settings>(std::make_unique<Settings>(options_.Settings));
   w.Services().Add<KeyValueStore>(OpenStore(options_));
-  w.Services().Add<OperatingSystem>(
-      std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
-  w.Services().Add<Audio>(std::make_unique<HeadlessAudio>());
+  if (desktop_) {
+    w.Services().Add<OperatingSystem>(DesktopOperatingSystem::FromSettings(settings));
+    w.Services().Add<Audio>(desktop_->MakeAudio());
+  } else {
+    w.Services().Add<OperatingSystem>(
+        std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
+    w.Services().Add<Audio>(std::make_unique<HeadlessAudio>());
+  }
   // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind.
   w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
       options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
   // Input before the vehicle controls, which read it at the start of each frame.
-  w.Services().Add<Input>(std::make_unique<VirtualInput>());
+  if (desktop_) {
+    w.Services().Add<Input>(desktop_->MakeInput());
+  } else {
+    w.Services().Add<Input>(std::make_unique<VirtualInput>());
+  }
   w.Services().Add<VehicleControls>(std::make_unique<VehicleControls>());
   w.Services().Add<Physics>(std::make_unique<BulletPhysics>());
   w.Services().Add<TweenManager>(std::make_unique<TweenManager>(w));
@@ -70,6 +86,8 @@ void GameComposition::AddServices() {
   w.Services().Add<ConsentSdk>(std::make_unique<BuiltInConsentService>(w));
   w.Services().Add<XmlParser>(std::make_unique<PugiXmlParser>());
   w.Services().Add<HttpClient>(OpenHttp(options_, settings));
+  // Drawing comes last in the frame, after every service has had its say.
+  if (desktop_) desktop_->AddPresentation(w);
 }
 
 void GameComposition::StartFirstScene() {

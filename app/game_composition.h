@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine/world.h"
 
 namespace sb {
+
+class DesktopPlatform;
 
 // Builds a World with every service the game needs, in one place. Adding a service is one line
 // in AddServices (see docs/automation.md). The same composition serves the headless runner, the
@@ -20,6 +23,10 @@ class GameComposition {
     std::uint64_t Seed = 1;
     // Unit tests and the fuzzer keep everything in memory.
     bool InMemoryStore = false;
+    // Opens a window and serves the game from the desktop's devices (throws when no window
+    // can be opened); otherwise nothing touches a display, GL or a sound device.
+    bool Desktop = false;
+    std::string AudioDriver;  // desktop only; empty takes the system's
   };
 
   explicit GameComposition(Options options);
@@ -29,6 +36,8 @@ class GameComposition {
 
   World& GetWorld() { return *world_; }
   const Options& GetOptions() const { return options_; }
+  // The window and its devices, or nullptr for a headless game.
+  DesktopPlatform* Desktop() const { return desktop_.get(); }
 
   // Loads the first scene of the build list (the consent scene).
   void StartFirstScene();
@@ -39,6 +48,8 @@ class GameComposition {
   void AddServices();
 
   Options options_;
+  // Declared before the world so that it outlives it: the world's renderers need its context.
+  std::unique_ptr<DesktopPlatform> desktop_;
   std::unique_ptr<World> world_;
 };
 

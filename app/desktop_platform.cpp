@@ -1,0 +1,93 @@
+#include "app/desktop_platform.h"
+
+#include "app/desktop_png_writer.h"
+#include "app/desktop_shortcuts.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/gl/framebuffer_reader.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/imgui/imgui_interface.h"
+#include "platform/os/operating_system.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace sb {
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const Options& options) {
+  return std::unique_ptr<DesktopPlatform>(
+      new DesktopPlatform(SdlWindow::Open(options.Window), options.AudioDriver));
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+std::unique_ptr<Input> DesktopPlatform::MakeInput() {
+  auto input = std::make_unique<SdlInput>();
+  input->OpenDevices();
+  input_ = input.get();
+  return input;
+}
+
+std::unique_ptr<Audio> DesktopPlatform::MakeAudio() const {
+  return std::make_unique<SdlAudio>(audioDriver_);
+}
+
+void DesktopPlatform::AddPresentation(World& world) {
+  renderer_ = &world.Services().Add<GlRenderer>(std::make_unique<GlRenderer>());
+  interface_ = &world.Services().Add<ImGuiInterface>(
+      std::make_unique<ImGuiInterface>(window_->Native(), window_->GlContext()));
+  interface_->SetOverlayDetails(
+      [this] { return "boxes drawn " + std::to_string(renderer_ ? renderer_->DrawnBoxes() : 0); });
+  if (input_) world.Services().Add<DesktopShortcuts>(std::make_unique<DesktopShortcuts>(*input_));
+}
+
+CanvasViewport DesktopPlatform::PointerViewport() const {
+  return CanvasViewport(window_->Width(), window_->Height());
+}
+
+bool DesktopPlatform::PumpEvents(World& world) {
+  bool open = true;
+  const CanvasViewport viewport = PointerViewport();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      open = false;
+      if (auto* os = world.Services().Get<OperatingSystem>()) os->Quit();
+      continue;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && e.key.repeat == 0) {
+      if (interface_) interface_->ToggleOverlay();
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      if (input_) input_->ReleaseAll();
+      continue;
+    }
+    if (interface_ && interface_->HandleEvent(e)) continue;
+    if (input_) input_->HandleEvent(e, viewport);
+  }
+  return open;
+}
+
+void DesktopPlatform::PrepareFrame() {
+  if (renderer_) renderer_->SetViewportSize(window_->DrawableWidth(), window_->DrawableHeight());
+}
+
+void DesktopPlatform::Present() {
+  if (screenshot_) {
+    TakeScreenshot(*screenshot_);
+    screenshot_.reset();
+  }
+  window_->Swap();
+}
+
+void DesktopPlatform::TakeScreenshot(const std::filesystem::path& path) {
+  const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+  screenshotError_ = DesktopPngWriter::Write(path, w, h, FramebufferReader::Read(w, h));
+  if (screenshotError_.empty()) {
+    Log::Info("screenshot saved to " + path.string());
+  } else {
+    Log::Warning("screenshot failed: " + screenshotError_);
+  }
+}
+
+}  // namespace sb

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/canvas_viewport.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace sb {
+
+class Audio;
+class GlRenderer;
+class ImGuiInterface;
+class Input;
+class SdlInput;
+class World;
+
+// The desktop's devices for one game: the window and its GL context, and the services that
+// draw into it and read from it. The game composition asks it for the desktop services; the
+// desktop runner pumps its events and presents its frames. Outlives the world it serves.
+class DesktopPlatform {
+ public:
+  struct Options {
+    SdlWindow::Options Window;
+    std::string AudioDriver;  // empty: the system's
+  };
+
+  // Throws SdlWindow::Error when no window can be opened.
+  static std::unique_ptr<DesktopPlatform> Open(const Options& options);
+  ~DesktopPlatform();
+
+  std::unique_ptr<Input> MakeInput();
+  std::unique_ptr<Audio> MakeAudio() const;
+  // The renderer, the interface painter and the keyboard shortcuts, which draw and act last.
+  void AddPresentation(World& world);
+
+  // Takes the window's events: a close asks the game to quit, F1 shows the developer overlay,
+  // the rest goes to the input. Returns false once the window was closed.
+  bool PumpEvents(World& world);
+  // Called before the world's frame: the renderer draws at the window's current size.
+  void PrepareFrame();
+  // Shows the drawn frame; a pending screenshot is taken from it first.
+  void Present();
+  // The next presented frame is saved as a PNG at `path`.
+  void RequestScreenshot(std::filesystem::path path) {
+    screenshot_ = std::move(path);
+    screenshotError_ = "no frame was shown after the request";
+  }
+  // The last screenshot's outcome: empty on success.
+  const std::string& ScreenshotError() const { return screenshotError_; }
+
+  SdlWindow& Window() { return *window_; }
+  SdlInput* InputDevice() const { return input_; }
+  GlRenderer* Renderer() const { return renderer_; }
+  ImGuiInterface* Interface() const { return interface_; }
+  // Window coordinates (mouse and touch units) onto the canvas.
+  CanvasViewport PointerViewport() const;
+
+ private:
+  explicit DesktopPlatform(std::unique_ptr<SdlWindow> window, std::string audioDriver)
+      : window_(std::move(window)), audioDriver_(std::move(audioDriver)) {}
+  void TakeScreenshot(const std::filesystem::path& path);
+
+  std::unique_ptr<SdlWindow> window_;
+  std::string audioDriver_;
+  SdlInput* input_ = nullptr;
+  GlRenderer* renderer_ = nullptr;
+  ImGuiInterface* interface_ = nullptr;
+  std::optional<std::filesystem::path> screenshot_;
+  std::string screenshotError_;
+};
+
+}  // namespace sb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/service.h"
+#include "platform/imgui/canvas_painter.h"
+#include "platform/sdl/canvas_viewport.h"
+
+namespace sb {
+
+// Draws the interface over the rendered world at the end of each frame, and the developer
+// overlay (frame time, scene, objects) when it is shown. Owns the ImGui context; needs the
+// window's GL context current from construction to destruction.
+class ImGuiInterface : public Service {
+ public:
+  static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr float kFontBakeSize = 48;
+
+  ImGuiInterface(SDL_Window* window, void* glContext);
+  ImGuiInterface(const ImGuiInterface&) = delete;
+  ImGuiInterface& operator=(const ImGuiInterface&) = delete;
+  ~ImGuiInterface() override;
+
+  // Returns true when the overlay takes the event (a press on its window).
+  bool HandleEvent(const SDL_Event& event);
+  void ToggleOverlay() { overlay_ = !overlay_; }
+  bool OverlayShown() const { return overlay_; }
+  // More lines for the overlay (the renderer's figures).
+  void SetOverlayDetails(std::function<std::string()> details) { details_ = std::move(details); }
+
+  void OnRender(World& world) override;
+  CanvasPainter& Painter() { return *painter_; }
+
+ private:
+  void DrawOverlay(const World& world);
+
+  SDL_Window* window_;
+  std::unique_ptr<CanvasPainter> painter_;
+  std::function<std::string()> details_;
+  bool overlay_ = false;
+};
+
+}  // namespace sb
