@@ -7,10 +7,27 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
+// Starts video on a driver a player can see. Without a display SDL falls back to drivers that
+// draw nowhere; those count only when asked for by name (SDL_VIDEODRIVER).
+bool StartVideo(std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = std::string("cannot start the video subsystem: ") + SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    reason = "no display to open a window on";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SdlWindow::CanOpen() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  std::string reason;
+  if (!StartVideo(reason)) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
@@ -18,9 +35,7 @@ bool SdlWindow::CanOpen() {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   // Sensors and controllers are optional; only video is a must.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw Error(std::string("cannot start the video subsystem: ") + SDL_GetError());
-  }
+  if (std::string reason; !StartVideo(reason)) throw Error(reason);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   w->subsystems_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
