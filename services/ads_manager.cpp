@@ -7,6 +7,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/consent/consent_sdk.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 #include "platform/os/operating_system.h"
 #include "platform/settings/settings.h"
@@ -97,25 +98,13 @@ auto AdsManager::Guarded(F f) {
 // --- creation ----------------------------------------------------------------------
 
 AdsManager* AdsManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<AdsManager>()) return recorded;
-  GameObject& object = world.CreateObject("AdsManager");
-  auto& manager = object.AddComponent<AdsManager>();
-  // Recorded at once, in case a scene build holds its Awake back.
-  world.Instances().Set(&manager);
-  world.DontDestroyOnLoad(object);
-  return &manager;
+  return PersistentSingleton<AdsManager>::Create(world, "AdsManager");
 }
 
 void AdsManager::Awake() {
+  isDuplicate_ = !PersistentSingleton<AdsManager>::Claim(*this);
+  if (isDuplicate_) return;
   World& world = GetWorld();
-  AdsManager* recorded = world.Instances().Get<AdsManager>();
-  if (recorded && recorded != this) {
-    isDuplicate_ = true;
-    world.Destroy(Object());
-    return;
-  }
-  world.Instances().Set(this);
-  world.DontDestroyOnLoad(Object());
   if (auto* os = world.Services().Get<OperatingSystem>()) os->SetNeverSleep(true);
   if (AdsSdk* sdk = Sdk()) sdk->SetDeliverEventsOnMainThread(true);
   TakeSettings();

@@ -5,30 +5,17 @@
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 
 namespace sb {
 
 AnalyticsManager* AnalyticsManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<AnalyticsManager>()) return recorded;
-  GameObject& object = world.CreateObject("AnalyticsManager");
-  auto& manager = object.AddComponent<AnalyticsManager>();
-  // Recorded here too, in case a scene build holds its Awake back.
-  world.Instances().Set(&manager);
-  world.DontDestroyOnLoad(object);
-  return &manager;
+  return PersistentSingleton<AnalyticsManager>::Create(world, "AnalyticsManager");
 }
 
 void AnalyticsManager::Awake() {
-  World& world = GetWorld();
-  AnalyticsManager* recorded = world.Instances().Get<AnalyticsManager>();
-  if (!recorded) {
-    world.Instances().Set(this);
-    world.DontDestroyOnLoad(Object());
-  } else if (recorded != this) {
-    isDuplicate_ = true;
-    world.Destroy(Object());
-  }
+  isDuplicate_ = !PersistentSingleton<AnalyticsManager>::Claim(*this);
 }
 
 void AnalyticsManager::Start() {

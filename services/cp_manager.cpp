@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 #include "platform/net/http_client.h"
 #include "platform/os/operating_system.h"
@@ -11,22 +12,12 @@
 namespace sb {
 
 CPManager* CPManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<CPManager>()) return recorded;
-  auto& manager = world.CreateObject("CPManager").AddComponent<CPManager>();
-  // Recorded at once: inside a scene build Awake is held back, and a second call in the same
-  // build must not make a second manager.
-  world.Instances().Set(&manager);
-  return &manager;
+  return PersistentSingleton<CPManager>::Create(world, "CPManager");
 }
 
 void CPManager::Awake() {
+  if (!PersistentSingleton<CPManager>::Claim(*this)) return;
   World& world = GetWorld();
-  if (auto* recorded = world.Instances().Get<CPManager>(); recorded && recorded != this) {
-    world.Destroy(Object());
-    return;
-  }
-  world.Instances().Set(this);
-  world.DontDestroyOnLoad(Object());
   CpAdsXmlFileLink = kReleaseFeedLink;
   if (const auto* settings = world.Services().Get<Settings>()) {
     if (auto link = settings->GetString("cp.feed_url"); !link.empty()) CpAdsXmlFileLink = link;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 #include "platform/os/operating_system.h"
 #include "platform/settings/settings.h"
@@ -9,27 +10,11 @@
 namespace sb {
 
 FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<FeedbackMoreGamesGenericShareManager>()) {
-    return recorded;
-  }
-  GameObject& object = world.CreateObject(kObjectName);
-  auto& manager = object.AddComponent<FeedbackMoreGamesGenericShareManager>();
-  // Recorded at once, in case a scene build holds its Awake back.
-  world.Instances().Set(&manager);
-  world.DontDestroyOnLoad(object);
-  return &manager;
+  return PersistentSingleton<FeedbackMoreGamesGenericShareManager>::Create(world, kObjectName);
 }
 
 void FeedbackMoreGamesGenericShareManager::Awake() {
-  World& world = GetWorld();
-  auto* recorded = world.Instances().Get<FeedbackMoreGamesGenericShareManager>();
-  if (recorded && recorded != this) {
-    isDuplicate_ = true;
-    world.Destroy(Object());
-    return;
-  }
-  world.Instances().Set(this);
-  world.DontDestroyOnLoad(Object());
+  isDuplicate_ = !PersistentSingleton<FeedbackMoreGamesGenericShareManager>::Claim(*this);
 }
 
 void FeedbackMoreGamesGenericShareManager::OnDestroy() {

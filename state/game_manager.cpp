@@ -7,6 +7,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 #include "platform/os/operating_system.h"
 #include "platform/store/key_value_store.h"
@@ -32,25 +33,12 @@ bool PointsInto(const T* item, const std::vector<T>& list) {
 }  // namespace
 
 GameManager* GameManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<GameManager>()) return recorded;
-  auto* found = world.FindObjectOfType<GameManager>();
-  if (!found) return nullptr;
-  world.Instances().Set(found);
-  world.DontDestroyOnLoad(found->Object());
-  return found;
+  return PersistentSingleton<GameManager>::Find(world);
 }
 
 void GameManager::Awake() {
   Log::Info("GameManager Awake");
-  World& world = GetWorld();
-  GameManager* recorded = world.Instances().Get<GameManager>();
-  if (!recorded) {
-    world.Instances().Set(this);
-    world.DontDestroyOnLoad(Object());
-  } else if (recorded != this) {
-    isDuplicate_ = true;
-    world.Destroy(Object());
-  }
+  isDuplicate_ = !PersistentSingleton<GameManager>::Claim(*this);
 }
 
 void GameManager::Start() {

@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/persistent_singleton.h"
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
 #include "state/game_utils.h"
@@ -10,25 +11,12 @@
 namespace sb {
 
 SoundManager* SoundManager::Instance(World& world) {
-  if (auto* recorded = world.Instances().Get<SoundManager>()) return recorded;
-  auto* found = world.FindObjectOfType<SoundManager>();
-  if (!found) return nullptr;
-  world.Instances().Set(found);
-  world.DontDestroyOnLoad(found->Object());
-  return found;
+  return PersistentSingleton<SoundManager>::Find(world);
 }
 
 void SoundManager::Awake() {
-  World& world = GetWorld();
-  SoundManager* recorded = world.Instances().Get<SoundManager>();
-  if (!recorded) {
-    world.Instances().Set(this);
-    world.DontDestroyOnLoad(Object());
-  } else if (recorded != this) {
-    isDuplicate_ = true;
-    world.Destroy(Object());
-    return;
-  }
+  isDuplicate_ = !PersistentSingleton<SoundManager>::Claim(*this);
+  if (isDuplicate_) return;
   // The effects need a source to play on; a scene that forgot it still gets sound.
   if (!Object().GetComponent<AudioSource>()) Object().AddComponent<AudioSource>();
 }
