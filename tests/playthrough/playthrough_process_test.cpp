@@ -1,0 +1,283 @@
+// The real program played through the automation protocol: each mode's first level from the
+// menu's choice to the result screen, driven with the real physics, and the level flow's other
+// endings (pause, failure, time-up and the extra time paid by a video).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace sb {
+namespace {
+
+using nlohmann::json;
+
+// Long frames keep the minutes of game time these levels need quick to run.
+constexpr const char* kFrameSeconds = "0.05";
+
+class Session {
+ public:
+  explicit Session(const std::filesystem::path& dir)
+      : child_(
+            SB_SCHOOLBUS_BIN,
+            {"--headless", "--automation", "--data-dir", dir.string(), "--frame-dt", kFrameSeconds},
+            dir / "stderr.txt") {}
+  ~Session() {
+    Ask({{"op", "quit"}});
+    child_.Wait();
+  }
+
+  json Ask(json request) {
+    request["id"] = ++id_;
+    EXPECT_TRUE(child_.WriteLine(request.dump()));
+    auto reply = child_.ReadLine();
+    EXPECT_TRUE(reply) << "no answer to " << request.dump() << "\n" << child_.Stderr();
+    return reply ? json::parse(*reply) : json();
+  }
+  // A request that must succeed.
+  json Must(json request) {
+    json r = Ask(request);
+    EXPECT_EQ(r["ok"], true) << request.dump() << " -> " << r.dump();
+    return r;
+  }
+  json WaitActive(const std::string& path, double timeout, bool active = true) {
+    return Must(
+        {{"op", "wait"}, {"until", {{"path", path}, {"active", active}}}, {"timeout", timeout}});
+  }
+  bool Active(const std::string& path) {
+    return Must({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
+  }
+  json Bus() { return Must({{"op", "bus"}}); }
+  void Advance(double seconds) { Must({{"op", "advance"}, {"seconds", seconds}}); }
+  int Store(const std::string& key) {
+    const json v = Must({{"op", "store_get"}, {"key", key}, {"type", "int"}})["value"];
+    return v.is_null() ? -1 : v.get<int>();
+  }
+
+  // Through the consent and loading scenes and the menu to the chosen level, as a player.
+  // `mode`: 0 passenger, 1 parking, 2 multistorey.
+  void OpenLevel(int mode, int level) {
+    const char* modes[] = {"Passenger", "Parking", "Multistorey"};
+    Must({{"op", "store_set"}, {"key", "Tutorial"}, {"int", 1}});
+    if (mode > 0)
+      Must({{"op", "store_set"}, {"key", std::string(modes[mode]) + "ModeIsLock"}, {"int", 0}});
+    // Interstitials stay away unless a test asks for them.
+    Must({{"op", "ads"}, {"interstitial", "nofill"}});
+    WaitActive("Non_EEA_And_Unknown_RegionPrivacyHolder", 5);
+    Must({{"op", "click"}, {"handler", "Non_EEA_AgreedAndProceed"}});
+    Must({{"op", "wait"}, {"until", {{"scene", "MainMenu"}}}, {"timeout", 20}});
+    Must({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
+    WaitActive("PlayButtonOnBusSelection", 6);
+    Must({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
+    Must({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", std::to_string(mode)}});
+    Must({{"op", "click"},
+          {"handler", std::string("On") + modes[mode] + "LevelButtonClick"},
+          {"arg", std::to_string(level)}});
+    Must({{"op", "wait"}, {"until", {{"scene", "GamePlay"}}}, {"timeout", 12}});
+  }
+
+  // After the opening (and its cut-scenes in passenger levels), the engine runs.
+  void StartEngine() {
+    WaitActive("EngineStartButton", 30);
+    WaitActive("LoadingPanel", 5, false);
+    Must({{"op", "click"}, {"handler", "OnEngineStartButtonClick"}});
+    EXPECT_TRUE(Active("PlayPanel"));
+    EXPECT_EQ(Bus()["engineRunning"], true);
+  }
+
+  // Full throttle for a while, then the brakes: the physics moves the bus forward.
+  void DriveALittle() {
+    const double startZ = Bus()["position"][2].get<double>();
+    Must({{"op", "input"}, {"throttle", 1}});
+    Advance(3);
+    const json moving = Bus();
+    EXPECT_GT(moving["speed"].get<double>(), 5) << moving;
+    EXPECT_GT(moving["position"][2].get<double>(), startZ + 3) << moving;
+    Must({{"op", "input"}, {"throttle", 0}, {"brake", 1}});
+    Advance(3);
+    EXPECT_LT(Bus()["speed"].get<double>(), 0.5);
+    Must({{"op", "input"}, {"brake", 0}});
+  }
+
+  void ExpectResult(const std::string& reward) {
+    WaitActive("LevelCompleteCanvas", 20);
+    EXPECT_EQ(Must({{"op", "get"}, {"path", "TotalRewardText"}})["text"], reward);
+    EXPECT_EQ(Must({{"op", "scene"}})["scene"], "GamePlay");
+  }
+
+ private:
+  test::ChildProcess child_;
+  int id_ = 0;
+};
+
+TEST(Playthrough, PickUpLevelChildrenWalkOnAndSitDown) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  s.OpenLevel(0, 1);
+  EXPECT_EQ(s.Bus()["path"], "Bus1");
+  s.StartEngine();
+  s.DriveALittle();
+
+  const std::string stop = "Passenger Level 1/Stop1";
+  s.Must({{"op", "teleport"}, {"path", stop}});
+  // The stop bar fills while the bus stands on the stop; then the bus is held and the door
+  // button appears.
+  s.WaitActive("OpenGateButton", 5);
+  EXPECT_EQ(s.Bus()["kinematic"], true);
+  s.Must({{"op", "click"}, {"handler", "OnOpenBusDoorButtonClick"}});
+  // Before the children set off, they wait on the pavement.
+  const std::string boy = stop + "/Passengers/Boy1";
+  EXPECT_EQ(s.Must({{"op", "get"}, {"path", boy}})["position"][0].get<double>(), 4.0);
+  // Seated children ride on their seats in the bus.
+  s.Must({{"op", "wait"},
+          {"until",
+           {{"path", "Bus1/GroundToBusWaypoints/BoardingPath3/Waypoint3/Boy2"}, {"active", true}}},
+          {"timeout", 20}});
+  s.ExpectResult("100");
+  EXPECT_EQ(s.Store("PassengerLevel1IsCompleted"), 1);
+  EXPECT_EQ(s.Store("PassengerLevel2IsLocked"), 0);
+}
+
+TEST(Playthrough, DropOffLevelChildrenWalkOffTheBus) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  // Level 5 drops its children off; they ride along from the start.
+  for (const char* key : {"PassengerLevel2IsLocked", "PassengerLevel5IsLocked"}) {
+    s.Must({{"op", "store_set"}, {"key", key}, {"int", 0}});
+  }
+  s.OpenLevel(0, 5);
+  const std::string seated = "Bus1/DummyKidsOnBus/Level5/Girl1";
+  s.StartEngine();
+  EXPECT_TRUE(s.Active(seated));
+  s.Must({{"op", "teleport"}, {"path", "Passenger Level 5/Stop1"}});
+  s.WaitActive("OpenGateButton", 5);
+  s.Must({{"op", "click"}, {"handler", "OnOpenBusDoorButtonClick"}});
+  // Each child leaves at the end of its path.
+  s.WaitActive(seated, 20, false);
+  s.ExpectResult("150");
+}
+
+TEST(Playthrough, ParkingAndMultistoreyLevelsEndInTheBay) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    test::TempDir dir;
+    Session s(dir.Path());
+    s.OpenLevel(mode, 1);
+    const std::string level = mode == 1 ? "ParkingLevel1" : "MultistoreyLevel1";
+    s.StartEngine();
+    // The gear lever: reverse lights its glow and puts the bus in reverse, drive goes back.
+    s.Must({{"op", "input"}, {"lever", 1}});
+    EXPECT_TRUE(s.Active("RGlow"));
+    s.Advance(0.5);
+    EXPECT_EQ(s.Bus()["gear"], -1);
+    s.Must({{"op", "input"}, {"lever", 0}});
+    EXPECT_TRUE(s.Active("DGlow"));
+    s.DriveALittle();
+
+    // Checkpoints appear one after another, then the bay.
+    EXPECT_FALSE(s.Active(level + "/CheckPoint2"));
+    s.Must({{"op", "teleport"}, {"path", level + "/CheckPoint1"}});
+    s.WaitActive(level + "/CheckPoint2", 2);
+    EXPECT_FALSE(s.Active(level + "/ParkingPoint"));
+    s.Must({{"op", "teleport"}, {"path", level + "/CheckPoint2"}});
+    s.WaitActive(level + "/ParkingPoint", 2);
+    // Standing square in the bay, all four sensors see their marks.
+    s.Must({{"op", "teleport"}, {"path", level + "/ParkingPoint"}});
+    s.ExpectResult("100");
+  }
+}
+
+TEST(Playthrough, ABusAskewInTheBayIsOfferedAutoPark) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  s.OpenLevel(1, 1);
+  s.StartEngine();
+  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/CheckPoint1"}});
+  s.WaitActive("ParkingLevel1/CheckPoint2", 2);
+  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/CheckPoint2"}});
+  s.WaitActive("ParkingLevel1/ParkingPoint", 2);
+  // The front of the bus on the bay, its back sensors short of the marks.
+  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/ParkingPoint/FL"}});
+  s.WaitActive("AutoParkButton", 2);
+  s.Advance(2);
+  EXPECT_FALSE(s.Active("LevelCompleteCanvas"));
+}
+
+TEST(Playthrough, PauseStopsTheClockAndResumeGoesOn) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  s.OpenLevel(0, 1);
+  s.StartEngine();
+  s.Must({{"op", "click"}, {"handler", "OnPauseButtonClick"}});
+  json r = s.WaitActive("PausePanel", 5);
+  EXPECT_EQ(r["timeScale"], 0.0);
+  const double paused = r["time"].get<double>();
+  s.Advance(2);
+  EXPECT_EQ(s.Must({{"op", "advance"}, {"frames", 1}})["time"].get<double>(), paused);
+  s.Must({{"op", "click"}, {"handler", "OnResumeButtonClick"}});
+  r = s.Must({{"op", "advance"}, {"seconds", 1}});
+  EXPECT_EQ(r["timeScale"], 1.0);
+  EXPECT_GT(r["time"].get<double>(), paused);
+  EXPECT_FALSE(s.Active("PausePanel"));
+  EXPECT_TRUE(s.Active("PlayPanel"));
+}
+
+TEST(Playthrough, WaterAndAWaitingChildLoseTheLevel) {
+  for (const std::string target :
+       {"Passenger Level 1/Water", "Passenger Level 1/Stop1/Passengers/Girl1"}) {
+    SCOPED_TRACE(target);
+    test::TempDir dir;
+    Session s(dir.Path());
+    s.OpenLevel(0, 1);
+    s.StartEngine();
+    s.Must({{"op", "teleport"}, {"path", target}});
+    const json r = s.WaitActive("LevelFailPanel", 10);
+    EXPECT_EQ(r["timeScale"], 0.0);
+    EXPECT_EQ(s.Store("PassengerLevel1IsCompleted"), -1);
+    // The level can be played again from the failure panel.
+    s.Must({{"op", "click"}, {"handler", "OnReplayButtonClick"}});
+    s.Must({{"op", "wait"},
+            {"until", {{"path", "LevelFailPanel"}, {"active", false}}},
+            {"timeout", 5}});
+    EXPECT_EQ(s.Must({{"op", "scene"}})["scene"], "GamePlay");
+  }
+}
+
+TEST(Playthrough, TimeUpWhenTheExtraTimeIsDeclined) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  s.OpenLevel(0, 1);
+  s.StartEngine();
+  // Level 1 allows two minutes.
+  s.WaitActive("ExtraSecondsPopup", 130);
+  s.Must({{"op", "click"}, {"handler", "OnSkipRewardedInterClick"}});
+  s.WaitActive("TimeUpPanel", 5);
+  EXPECT_FALSE(s.Active("ExtraSecondsPopup"));
+  EXPECT_EQ(s.Store("PassengerLevel1IsCompleted"), -1);
+}
+
+TEST(Playthrough, ARewardedVideoBuysThirtySecondsMore) {
+  test::TempDir dir;
+  Session s(dir.Path());
+  s.OpenLevel(0, 1);
+  s.Must({{"op", "ads"}, {"rewarded_interstitial", "fill"}, {"rewarded_outcome", "reward"}});
+  s.StartEngine();
+  s.WaitActive("ExtraSecondsPopup", 130);
+  EXPECT_EQ(s.Must({{"op", "advance"}, {"frames", 1}})["timeScale"], 0.0);
+  // The offer counts down in real time and then plays the video, watched to its end.
+  s.WaitActive("AdOverlay", 15);
+  s.WaitActive("AdOverlay", 40, false);
+  const json r = s.Must({{"op", "advance"}, {"seconds", 1.5}});
+  EXPECT_EQ(r["timeScale"], 1.0);
+  EXPECT_FALSE(s.Active("ExtraSecondsPopup"));
+  EXPECT_FALSE(s.Active("TimeUpPanel"));
+  EXPECT_EQ(s.Must({{"op", "get"}, {"path", "TimeText"}})["text"], "00:30");
+  // And when those run out too, the offer comes back.
+  s.WaitActive("ExtraSecondsPopup", 40);
+}
+
+}  // namespace
+}  // namespace sb
