@@ -13,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ui_builder.h"
+#include "services/cp_banner_ad.h"
 #include "services/cp_interstitial_ad.h"
 #include "state/data_provider.h"
 
@@ -84,6 +85,19 @@ GameObject& AddMessage(GameObject& parent, std::string name, std::string text) {
   return card;
 }
 
+// A cross-promotion banner beside the main panel's Play button. The button hides with the panel;
+// the component sits on its own object under the canvas, so a picture still on its way when the
+// player leaves the panel is shown on the way back.
+void AddCrossPromotionBanner(GameObject& canvas, GameObject& panel, const std::string& name,
+                             CPBannerAd::BannerAdType type, Vector2 position, Vector2 size) {
+  GameObject& picture = UiBuilder::AddBox(panel, name + "Button", position, size, Color::White());
+  picture.GetComponent<Image>()->PreserveAspect = true;
+  auto& button = picture.AddComponent<Button>();
+  auto& banner = canvas.GetWorld().CreateObject(name, &canvas).AddComponent<CPBannerAd>();
+  banner.bannerAdType = type;
+  banner.MyAdBtn = &button;
+}
+
 }  // namespace
 
 float MainMenuScene::GridPositionFor(int firstLevel) {
@@ -108,6 +122,11 @@ void MainMenuScene::Build(World& world) {
   AddLoading(canvas, menu);
   AddNotifications(canvas, menu);
   AddCrossPromotion(canvas, menu);
+  // In the free space left and right of Play, clear of every button of the panel.
+  AddCrossPromotionBanner(canvas, *menu.MainMenuPanel, "CPIconBannerAd",
+                          CPBannerAd::BannerAdType::Icon, {-620, 70}, {220, 220});
+  AddCrossPromotionBanner(canvas, *menu.MainMenuPanel, "CPRectBannerAd",
+                          CPBannerAd::BannerAdType::Rect, {620, 70}, {560, 240});
 }
 
 void MainMenuScene::AddCoinCounter(GameObject& canvas, MainMenu& menu) {
@@ -532,6 +551,8 @@ void MainMenuScene::AddCrossPromotion(GameObject& canvas, MainMenu& menu) {
   Button& close = UiBuilder::AddButton(holder, "AdCloseBtn", "X", {820, 460}, {130, 130}, kBack);
   GameObject& icon = world.CreateObject("CloseIcon", &close.Object());
   icon.AddComponent<RectTransform>().Stretch();
+  // The cross appears only once the ad may be closed; until then the countdown stands there.
+  close.Object().FindChild("AdCloseBtnText")->SetParent(&icon, false);
   GameObject& countdown = world.CreateObject("CountdownText", &holder);
   countdown.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {820, 460}, {130, 130});
   countdown.AddComponent<Text>("3");
