@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -175,6 +177,13 @@ const Light* DirectionalLight(const World& world) {
   return nullptr;
 }
 
+// Solid colliders without a mesh still show, in a stone grey that varies a little by name so
+// that neighbouring blocks stay apart.
+sb::Color ColliderColor(const std::string& name) {
+  const float shade = 0.6f + 0.2f * static_cast<float>(std::hash<std::string>{}(name) % 100) / 100;
+  return {shade, shade, shade * 0.96f, 1};
+}
+
 bool Usable(Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0 && v.y != 0 &&
          v.z != 0;
@@ -250,6 +259,14 @@ void GlRenderer::Collect(const GameObject& object) {
     if (Usable(size)) {
       const Mat4 model = Model(t.Position(), t.Rotation(), size);
       AddBox(model.data(), mesh->Material ? mesh->Material->Color : sb::Color::White());
+    }
+  } else if (const auto* box = object.GetComponent<BoxCollider>();
+             box && box->IsEnabled() && !box->IsTrigger) {
+    const Transform& t = object.GetTransform();
+    const Vector3 size = Vector3::Scale(box->Size, t.LossyScale());
+    if (Usable(size)) {
+      const Mat4 model = Model(t.TransformPoint(box->Center), t.Rotation(), size);
+      AddBox(model.data(), ColliderColor(object.Name()));
     }
   }
   for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i));

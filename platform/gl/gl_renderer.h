@@ -11,7 +11,8 @@ namespace sb {
 class GameObject;
 
 // Draws the 3D world into the current OpenGL 3.3 context: the sky colour, a ground plane and
-// every active mesh renderer as a lit box of its size times its transform's scale, seen from
+// every active mesh renderer as a lit box of its size times its transform's scale (an object
+// with a solid box collider and no mesh as a grey box of the collider), seen from
 // the scene's current camera and lit by its first directional light. All boxes go out in one
 // instanced draw call, so thousands cost little. Needs a current context from construction to
 // destruction.

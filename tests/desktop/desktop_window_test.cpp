@@ -11,6 +11,7 @@
 #include "platform/gl/framebuffer_reader.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -178,6 +179,11 @@ TEST_F(DesktopWindow, TheWorldIsSeenThroughTheCameraAgainstTheSky) {
     GameObject& right = world->CreateObject("Right");
     right.AddComponent<MeshRenderer>().Material = Material::Make("green", Color::Green());
     right.GetTransform().SetPosition({6, 2, 0});
+    // Behind the camera: a solid collider without a mesh counts as a box, a trigger does not.
+    world->CreateObject("Wall").AddComponent<BoxCollider>().Size = {4, 4, 1};
+    world->CreateObject("Zone").AddComponent<BoxCollider>().IsTrigger = true;
+    world->FindObject("Wall")->GetTransform().SetPosition({0, 0, -50});
+    world->FindObject("Zone")->GetTransform().SetPosition({0, 0, -50});
   }
   Frame();
   const Rgb centre = PixelAt(width / 2, height / 2);
@@ -192,7 +198,7 @@ TEST_F(DesktopWindow, TheWorldIsSeenThroughTheCameraAgainstTheSky) {
     greenOnTheRight = p.g > 100 && p.r < 40;
   }
   EXPECT_TRUE(greenOnTheRight);
-  EXPECT_EQ(platform->Renderer()->DrawnBoxes(), 3u);  // two boxes and the ground
+  EXPECT_EQ(platform->Renderer()->DrawnBoxes(), 4u);  // two meshes, the wall and the ground
 }
 
 TEST_F(DesktopWindow, AMousePressAndReleaseOnAButtonClicksIt) {
