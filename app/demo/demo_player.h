@@ -15,7 +15,8 @@ class World;
 // every scene change and press, and stops when the game quits or after kMaxSeconds.
 class DemoPlayer {
  public:
-  static constexpr double kMaxSeconds = 120;
+  // Long enough for a level to run out of time after the menus and the tutorial.
+  static constexpr double kMaxSeconds = 420;
   static constexpr double kSecondsBetweenPresses = 1;
 
   DemoPlayer(World& world, FrameDriver& driver, std::ostream& out,

@@ -19,9 +19,16 @@ DemoScript DemoScript::Default() {
   s.Add("MainMenu", {"OnBusSelectionPlayClick", std::nullopt});
   s.Add("MainMenu", {"OnModeSelectionClick", "0"});
   s.Add("MainMenu", {"OnPassengerLevelButtonClick", "1"});
+  // The level: start the engine once the opening has shown the button, pause and resume, then
+  // let the clock run out, decline the extra-time video and go home from the time-up panel.
+  s.Add("GamePlay", {"OnEngineStartButtonClick", std::nullopt});
   s.Add("GamePlay", {"OnPauseButtonClick", std::nullopt});
+  s.Add("GamePlay", {"OnResumeButtonClick", std::nullopt});
+  s.Add("GamePlay", {"OnSkipRewardedInterClick", std::nullopt});
   s.Add("GamePlay", {"OnHomeButtonClick", std::nullopt});
-  // Back from the level: leave through the exit popup, whose "YES" opens after 5 s.
+  // Back from the level: pass the returning player's video offer, then leave through the exit
+  // popup, whose "YES" opens after 5 s.
+  s.Add("MainMenu", {"OnSkipRewardedInterClick", std::nullopt});
   s.Add("MainMenu", {"OnExitButtonClick", std::nullopt});
   s.Add("MainMenu", {"OnExitYesNoButtonClick", "Yes"});
   return s;

@@ -228,7 +228,7 @@ TEST_F(AutomationServerTest, BadRequestsAreRefusedWithAMessageThatSaysWhy) {
       {R"({"op":"store_set","key":"k"})", "missing field \"int\" or \"string\""},
       {R"({"op":"click","path":"Left","handler":"Go"})", "give \"path\" or \"handler\", not both"},
       {R"({"op":"network","reachable":"yes"})", "field \"reachable\" must be true or false"},
-      {R"({"op":"bus"})", "no vehicle service in this build"},
+      {R"({"op":"bus"})", "no vehicle controls service in this game"},
   };
   for (const auto& c : cases) {
     const json r = Ask(c.Line);

@@ -48,43 +48,50 @@ TEST(ProtocolProcess, DrivesTheScenesAndEndsCleanly) {
   r = s.Ask(R"({"id":3,"op":"advance","seconds":0.05})");
   EXPECT_NEAR(r["realtime"].get<double>(), 3.0 / 60.0, 1e-9);  // rounded up to whole frames
 
-  r = s.Ask(R"({"id":4,"op":"get","path":"ConsentCanvas/Title"})");
-  EXPECT_EQ(r["text"], "Consent");
-  EXPECT_EQ(r["path"], "ConsentCanvas/Title");
-  r = s.Ask(R"({"id":5,"op":"children","path":"ConsentCanvas"})");
-  EXPECT_EQ(r["children"], json::parse(R"(["Title","ContinueButton","InfoButton","InfoPanel"])"));
-  r = s.Ask(R"({"id":6,"op":"find","tag":"PlaceholderButton","active":true})");
-  EXPECT_EQ(r["paths"],
-            json::parse(R"(["ConsentCanvas/ContinueButton","ConsentCanvas/InfoButton"])"));
+  r = s.Ask(R"({"id":4,"op":"get","path":"PrivacyPanel/GameTitle"})");
+  EXPECT_EQ(r["text"], "School Bus Driving");
+  EXPECT_EQ(r["path"], "ConsentCanvas/PrivacyPanel/GameTitle");
+  r = s.Ask(R"({"id":5,"op":"children","path":"Non_EEA_And_Unknown_RegionPrivacyHolder"})");
+  EXPECT_EQ(r["children"], json::parse(R"(["NonEeaTitle","NonEeaMessage",
+                                          "NonEeaPrivacyPolicyButton","AgreeButton"])"));
+  r = s.Ask(R"({"id":6,"op":"find","tag":"Untagged","active":true})");
+  ASSERT_GE(r["paths"].size(), 2u) << r;
+  EXPECT_EQ(r["paths"][0], "ConsentCanvas");
+  EXPECT_EQ(r["paths"][1], "ConsentCanvas/PrivacyPanel");
 
-  // An open panel covers the button behind it, by path and by handler.
-  r = s.Ask(R"({"id":7,"op":"click","handler":"Show","arg":"InfoPanel"})");
-  EXPECT_EQ(r["clicked"], "ConsentCanvas/InfoButton");
-  r = s.Ask(R"({"id":8,"op":"click","path":"ContinueButton"})");
-  EXPECT_FALSE(r["ok"]);
-  EXPECT_NE(r["error"].get<std::string>().find("covered"), std::string::npos) << r;
-  r = s.Ask(R"({"id":9,"op":"click","handler":"LoadScene","arg":"Loading"})");
-  EXPECT_FALSE(r["ok"]);
-  r = s.Ask(R"({"id":10,"op":"click","path":"InfoPanel/CloseInfoButton"})");
-  EXPECT_TRUE(r["ok"]) << r;
-
-  r = s.Ask(R"({"id":11,"op":"click","handler":"LoadScene","arg":"Loading"})");
-  EXPECT_EQ(r["clicked"], "ConsentCanvas/ContinueButton");
-  r = s.Ask(R"({"id":12,"op":"wait","until":{"path":"LoadingBar","fill":1},"timeout":0.5})");
+  r = s.Ask(R"({"id":7,"op":"click","handler":"Non_EEA_AgreedAndProceed"})");
+  EXPECT_EQ(r["clicked"],
+            "ConsentCanvas/PrivacyPanel/Non_EEA_And_Unknown_RegionPrivacyHolder/AgreeButton");
+  r = s.Ask(R"({"id":8,"op":"wait","until":{"scene":"MainMenu"},"timeout":0.5})");
   EXPECT_EQ(r["ok"], false);
   EXPECT_EQ(r["error"], "timeout");
-  EXPECT_EQ(r["scene"], "Loading");
-  r = s.Ask(R"({"id":13,"op":"wait","until":{"scene":"MainMenu"}})");
+  EXPECT_EQ(r["scene"], "Consent");
+  r = s.Ask(R"({"id":9,"op":"wait","until":{"scene":"MainMenu"}})");
   EXPECT_TRUE(r["ok"]) << r;
-  EXPECT_EQ(s.Ask(R"({"id":14,"op":"scene"})"),
-            json::parse(R"({"id":14,"ok":true,"scene":"MainMenu","index":2})"));
+  EXPECT_EQ(s.Ask(R"({"id":10,"op":"scene"})"),
+            json::parse(R"({"id":10,"ok":true,"scene":"MainMenu","index":2})"));
+
+  // An open popup covers the button behind it, by path and by handler.
+  r = s.Ask(R"({"id":11,"op":"click","handler":"OnExitButtonClick"})");
+  EXPECT_EQ(r["clicked"], "MainMenuCanvas/MainMenuPanel/ExitButton");
+  r = s.Ask(R"({"id":12,"op":"click","path":"MainMenuPanel/PlayButton"})");
+  EXPECT_FALSE(r["ok"]);
+  EXPECT_NE(r["error"].get<std::string>().find("covered"), std::string::npos) << r;
+  r = s.Ask(R"({"id":13,"op":"click","handler":"OnMainMenuPlayClick"})");
+  EXPECT_FALSE(r["ok"]);
+  r = s.Ask(R"({"id":14,"op":"click","handler":"OnExitYesNoButtonClick","arg":"No"})");
+  EXPECT_TRUE(r["ok"]) << r;
+  r = s.Ask(R"({"id":15,"op":"click","handler":"OnMainMenuPlayClick"})");
+  EXPECT_EQ(r["clicked"], "MainMenuCanvas/MainMenuPanel/PlayButton") << r;
 
   // Bad requests are answered, and the session goes on.
   EXPECT_EQ(s.Ask("{not json")["ok"], false);
   EXPECT_EQ(
       s.Ask(R"({"id":[1,2],"op":"get"})"),
       json::parse(R"j({"id":[1,2],"ok":false,"error":"missing field \"path\" (a string)"})j"));
-  EXPECT_EQ(s.Ask(R"({"id":15,"op":"bus"})")["ok"], false);  // no vehicle service yet
+  r = s.Ask(R"({"id":16,"op":"bus"})");  // the menu has no bus to drive
+  EXPECT_EQ(r["ok"], false);
+  EXPECT_EQ(r["error"], "no bus is active");
 
   EXPECT_EQ(s.Ask(R"({"id":"bye","op":"quit"})"), json::parse(R"({"id":"bye","ok":true})"));
   EXPECT_EQ(s.Child().Wait(), 0);
@@ -110,24 +117,44 @@ TEST(ProtocolProcess, StoreSurvivesARestartWithTheSameDataDirectory) {
 TEST(ProtocolProcess, QuittingFromTheGameEndsTheSession) {
   test::TempDir dir;
   Session s(dir.Path());
-  s.Ask(R"({"id":1,"op":"click","handler":"LoadScene","arg":"Loading"})");
+  const json shown = s.Ask(
+      R"({"id":1,"op":"wait","until":{"path":"Non_EEA_And_Unknown_RegionPrivacyHolder","active":true}})");
+  EXPECT_TRUE(shown["ok"]) << shown;
+  s.Ask(R"({"id":1,"op":"click","handler":"Non_EEA_AgreedAndProceed"})");
   EXPECT_TRUE(s.Ask(R"({"id":2,"op":"wait","until":{"scene":"MainMenu"}})")["ok"]);
-  EXPECT_TRUE(s.Ask(R"({"id":3,"op":"click","handler":"Quit"})")["ok"]);
-  EXPECT_TRUE(s.Ask(R"({"id":4,"op":"advance","frames":1})")["ok"]);
+  EXPECT_TRUE(s.Ask(R"({"id":3,"op":"click","handler":"OnExitButtonClick"})")["ok"]);
+  // The popup's "YES" can be pressed once its countdown is over.
+  EXPECT_TRUE(
+      s.Ask(R"({"id":4,"op":"wait","until":{"path":"TimerOnYesButton","text":"YES"}})")["ok"]);
+  EXPECT_TRUE(
+      s.Ask(R"({"id":5,"op":"click","handler":"OnExitYesNoButtonClick","arg":"Yes"})")["ok"]);
+  EXPECT_TRUE(s.Ask(R"({"id":6,"op":"advance","frames":1})")["ok"]);
   EXPECT_EQ(s.Child().Wait(), 0);
 }
 
 TEST(ProtocolProcess, SameSeedAndRequestsGiveIdenticalAnswers) {
+  // From the consent scene through the menu into a level, driven a little, then paused.
   const std::string script =
-      "{\"id\":1,\"op\":\"hello\"}\n"
-      "{\"id\":2,\"op\":\"click\",\"path\":\"ContinueButton\"}\n"
+      "{\"id\":1,\"op\":\"store_set\",\"key\":\"Tutorial\",\"int\":1}\n"
+      "{\"id\":2,\"op\":\"ads\",\"interstitial\":\"nofill\"}\n"
+      "{\"id\":2,\"op\":\"wait\",\"until\":{\"path\":"
+      "\"Non_EEA_And_Unknown_RegionPrivacyHolder\",\"active\":true}}\n"
+      "{\"id\":2,\"op\":\"click\",\"handler\":\"Non_EEA_AgreedAndProceed\"}\n"
       "{\"id\":3,\"op\":\"wait\",\"until\":{\"scene\":\"MainMenu\"}}\n"
-      "{\"id\":4,\"op\":\"click\",\"handler\":\"LoadScene\",\"arg\":\"GamePlay\"}\n"
-      "{\"id\":5,\"op\":\"advance\",\"seconds\":1.5}\n"
-      "{\"id\":6,\"op\":\"click\",\"handler\":\"OnPauseButtonClick\"}\n"
-      "{\"id\":7,\"op\":\"advance\",\"seconds\":0.7}\n"
-      "{\"id\":8,\"op\":\"get\",\"path\":\"PlayCanvas/PausePanel\"}\n"
-      "{\"id\":9,\"op\":\"bogus\"}\n";
+      "{\"id\":4,\"op\":\"click\",\"handler\":\"OnMainMenuPlayClick\"}\n"
+      "{\"id\":5,\"op\":\"wait\",\"until\":{\"path\":\"PlayButtonOnBusSelection\","
+      "\"active\":true}}\n"
+      "{\"id\":6,\"op\":\"click\",\"handler\":\"OnBusSelectionPlayClick\"}\n"
+      "{\"id\":7,\"op\":\"click\",\"handler\":\"OnModeSelectionClick\",\"arg\":\"0\"}\n"
+      "{\"id\":8,\"op\":\"click\",\"handler\":\"OnPassengerLevelButtonClick\",\"arg\":\"1\"}\n"
+      "{\"id\":9,\"op\":\"wait\",\"until\":{\"scene\":\"GamePlay\"}}\n"
+      "{\"id\":10,\"op\":\"input\",\"throttle\":1,\"steer\":0.3}\n"
+      "{\"id\":11,\"op\":\"advance\",\"seconds\":1.5}\n"
+      "{\"id\":12,\"op\":\"bus\"}\n"
+      "{\"id\":13,\"op\":\"click\",\"handler\":\"OnPauseButtonClick\"}\n"
+      "{\"id\":14,\"op\":\"advance\",\"seconds\":0.7}\n"
+      "{\"id\":15,\"op\":\"get\",\"path\":\"PlayCanvas/PausePanel\"}\n"
+      "{\"id\":16,\"op\":\"bogus\"}\n";
   std::string first;
   for (int run = 0; run < 2; ++run) {
     test::TempDir dir;
@@ -135,7 +162,8 @@ TEST(ProtocolProcess, SameSeedAndRequestsGiveIdenticalAnswers) {
         SB_SCHOOLBUS_BIN, {"--headless", "--automation", "--seed", "42", "--data-dir", dir.Path()},
         script, dir.Path());
     EXPECT_EQ(result.Status, 0) << result.Stderr;
-    EXPECT_EQ(std::count(result.Stdout.begin(), result.Stdout.end(), '\n'), 9);
+    EXPECT_EQ(std::count(result.Stdout.begin(), result.Stdout.end(), '\n'), 18);
+    EXPECT_NE(result.Stdout.find("\"path\":\"Bus1\""), std::string::npos) << result.Stdout;
     if (run == 0)
       first = result.Stdout;
     else
