@@ -240,6 +240,11 @@ TEST(ProtocolProcess, DemoWalksTheScenesAndEnds) {
     EXPECT_NE(result.Stdout.find(scene), std::string::npos) << result.Stdout;
   }
   EXPECT_NE(result.Stdout.find("press "), std::string::npos);
+  // The level is played on to its end: the engine started, the time ran out.
+  EXPECT_NE(result.Stdout.find("press PlayCanvas/EngineStartButton"), std::string::npos)
+      << result.Stdout;
+  EXPECT_NE(result.Stdout.find("press PlayCanvas/TimeUpPanel/"), std::string::npos)
+      << result.Stdout;
 }
 
 }  // namespace
