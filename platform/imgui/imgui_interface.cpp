@@ -10,6 +10,14 @@
 #include "platform/engine/world.h"
 
 namespace sb {
+namespace {
+
+// Latin letters with their accents, punctuation (dashes, quotes, the ellipsis), currency and
+// arrows: what the game's texts and a translated build may use.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F,
+                                0x20A0, 0x20CF, 0x2190, 0x21FF, 0};
+
+}  // namespace
 
 ImGuiInterface::ImGuiInterface(SDL_Window* window, void* glContext) : window_(window) {
   IMGUI_CHECKVERSION();
@@ -20,7 +28,7 @@ ImGuiInterface::ImGuiInterface(SDL_Window* window, void* glContext) : window_(wi
   ImFont* font = nullptr;
   std::error_code ec;
   if (std::filesystem::exists(kFontFile, ec)) {
-    font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontBakeSize);
+    font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontBakeSize, nullptr, kGlyphRanges);
   }
   if (!font) {
     Log::Warning(std::string("the interface font is missing (") + kFontFile +
