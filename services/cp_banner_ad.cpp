@@ -44,7 +44,10 @@ Coroutine CPBannerAd::CheckForBannerRectAdCo() {
 
 void CPBannerAd::SetupAd(const XmlNode& entry) {
   AdStoreLink = CPManager::FieldOf(entry, "storelink");
-  StartCoroutine(DownloadBannerAdImageCo(CPManager::FieldOf(entry, "imagelink")));
+  // A download still running belongs to the entry set up before: its picture must not appear
+  // under this entry's store link.
+  if (downloadCo_) StopCoroutine(downloadCo_);
+  downloadCo_ = StartCoroutine(DownloadBannerAdImageCo(CPManager::FieldOf(entry, "imagelink")));
 }
 
 Coroutine CPBannerAd::DownloadBannerAdImageCo(std::string imagelink) {
@@ -54,9 +57,11 @@ Coroutine CPBannerAd::DownloadBannerAdImageCo(std::string imagelink) {
   // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
   const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
   co_await finished;
+  downloadCo_ = {};
   if (!request->Succeeded() || !request->Picture() || !AdImage) co_return;
   AdImage->Picture = request->Picture();
-  MyAdBtn->Bind("OnAdClick", [this] { OnAdClick(); });
+  // One handler however many entries were set up: a tap opens the store once.
+  if (!MyAdBtn->IsBoundTo("OnAdClick")) MyAdBtn->Bind("OnAdClick", [this] { OnAdClick(); });
   AdBtnObj->SetActive(true);
 }
 

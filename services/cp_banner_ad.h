@@ -35,6 +35,8 @@ class CPBannerAd : public Component {
   Coroutine CheckForBannerIconAdCo();
   Coroutine CheckForBannerRectAdCo();
   Coroutine DownloadBannerAdImageCo(std::string imagelink);
+
+  CoroutineHandle downloadCo_;
 };
 
 }  // namespace sb

@@ -86,6 +86,28 @@ TEST(CPBannerAd, StaysHiddenWhenThePictureFailsOrTheFeedLinksAreRefused) {
   EXPECT_FALSE(s.view->ActiveSelf());
 }
 
+TEST(CPBannerAd, ASecondEntryReplacesTheFirstWhosePictureIsStillOnItsWay) {
+  BannerScene s(CPBannerAd::BannerAdType::Icon);
+  s.t.ServePicture("https://img.test/a.png");
+  s.t.ServePicture("https://img.test/b.png");
+  s.t.http.SetHold("https://img.test/a.png", true);
+  s.Feed(Ad("com.a", "https://img.test/a.png", "market://details?id=com.a"), "");
+  s.t.Frames(2);
+  const auto entries = s.t.Manager().GetBannerIconAdsList();
+  s.banner->SetupAd(entries[0]);  // the same entry again: still one handler
+  s.t.Manager().SetupFromFeed("<cp><bannericonads>" +
+                              Ad("com.b", "https://img.test/b.png", "market://details?id=com.b") +
+                              "</bannericonads></cp>");
+  s.banner->SetupAd(s.t.Manager().GetBannerIconAdsList()[0]);
+  s.t.Frames(2);
+  s.t.http.SetHold("https://img.test/a.png", false);
+  s.t.Frames(3);
+  ASSERT_TRUE(s.button->ActiveSelf());
+  EXPECT_EQ(s.banner->AdImage->Picture->Label, "https://img.test/b.png");
+  s.button->GetComponent<Button>()->Click();
+  EXPECT_EQ(s.t.os.OpenedUrls(), (std::vector<std::string>{"market://details?id=com.b"}));
+}
+
 TEST(CPBannerAd, WithoutAButtonImageTheViewDoesNothing) {
   BannerScene s(CPBannerAd::BannerAdType::Icon, /*withImage=*/false);
   s.t.ServePicture("https://img.test/a.png");
