@@ -547,6 +547,7 @@ void MainMenuScene::AddCrossPromotion(GameObject& canvas, MainMenu& menu) {
   holder.AddComponent<RectTransform>().Stretch();
   holder.SetActive(false);
   GameObject& picture = UiBuilder::AddBox(holder, "AdImage", {0, 0}, {1500, 850}, Color::White());
+  picture.GetComponent<Image>()->PreserveAspect = true;
   auto& pictureButton = picture.AddComponent<Button>();
   Button& close = UiBuilder::AddButton(holder, "AdCloseBtn", "X", {820, 460}, {130, 130}, kBack);
   GameObject& icon = world.CreateObject("CloseIcon", &close.Object());
