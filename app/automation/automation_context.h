@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
+#include "app/automation/automation_error.h"
+#include "platform/engine/world.h"
+
 namespace sb {
 
 class FrameDriver;
-class World;
 
 // What an operation may reach: the running world, the driver that moves time on, and the
 // session's end.
@@ -13,6 +17,14 @@ class AutomationContext {
 
   World& GetWorld() const { return world_; }
   FrameDriver& Driver() const { return driver_; }
+
+  // The world's service `T`; the operation fails, naming `what`, when this game has none.
+  template <class T>
+  T& RequireService(const char* what) const {
+    T* service = world_.Services().Get<T>();
+    if (!service) throw AutomationError(std::string("no ") + what + " service in this game");
+    return *service;
+  }
 
   // Ends the session once the current response is written.
   void RequestEnd() { endRequested_ = true; }

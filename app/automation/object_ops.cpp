@@ -1,11 +1,9 @@
-#include <charconv>
-#include <cstdlib>
-
 #include "app/automation/automation_error.h"
 #include "app/automation/automation_server.h"
 #include "app/automation/button_finder.h"
 #include "app/automation/object_path.h"
 #include "app/automation/op_catalog.h"
+#include "app/automation/reported_value.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -14,19 +12,6 @@
 
 namespace sb {
 namespace {
-
-// The shortest decimal that reads back as the same float: 0.1f is reported as 0.1, not as
-// the double nearest to it.
-double Reported(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-  *result.ptr = '\0';
-  return std::strtod(buffer, nullptr);
-}
-
-nlohmann::ordered_json ReportedVector(Vector3 v) {
-  return nlohmann::ordered_json::array({Reported(v.x), Reported(v.y), Reported(v.z)});
-}
 
 GameObject& Resolve(World& world, const std::string& path) {
   GameObject* object = ObjectPath::Find(world, path);
@@ -41,12 +26,12 @@ AutomationReply Get(AutomationContext& context, const AutomationRequest& request
                                    {"tag", o.Tag()},
                                    {"active", o.ActiveSelf()},
                                    {"activeInHierarchy", o.ActiveInHierarchy()},
-                                   {"position", ReportedVector(o.GetTransform().Position())}};
+                                   {"position", ReportedValue::Of(o.GetTransform().Position())}};
   if (const auto* text = o.GetComponent<Text>()) fields["text"] = text->Value;
   const auto* image = o.GetComponent<Image>();
-  if (image) fields["fill"] = Reported(image->FillAmount);
+  if (image) fields["fill"] = ReportedValue::Of(image->FillAmount);
   if (const auto* graphic = image ? image : o.GetComponent<Graphic>()) {
-    fields["alpha"] = Reported(graphic->Alpha());
+    fields["alpha"] = ReportedValue::Of(graphic->Alpha());
   }
   if (const auto* button = o.GetComponent<Button>()) fields["interactable"] = button->Interactable;
   if (image) fields["enabled"] = image->IsEnabled();

@@ -17,8 +17,8 @@ void RegisterObjectOps(AutomationServer& server);    // get, children, find, cli
 void RegisterStoreOps(AutomationServer& server);     // store_get, store_set
 void RegisterOsOps(AutomationServer& server);        // network
 void RegisterSettingsOps(AutomationServer& server);  // setting
-void RegisterStateOps(AutomationServer& server);
-void RegisterVehicleOps(AutomationServer& server);  // input, teleport, bus     // events, sounds
+void RegisterStateOps(AutomationServer& server);     // events, sounds
+void RegisterVehicleOps(AutomationServer& server);   // input, teleport, bus
 void RegisterAdsOps(AutomationServer& server);       // ads
 // Answers ok:false for the operations whose service this build does not have yet.
 void RegisterMissingServiceOps(AutomationServer& server);

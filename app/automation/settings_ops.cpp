@@ -11,9 +11,8 @@ namespace sb {
 void RegisterSettingsOps(AutomationServer& server) {
   server.Register("setting", [](AutomationContext& context, const AutomationRequest& request) {
     const std::string key = request.RequireString("key");
-    const auto* settings = context.GetWorld().Services().Get<Settings>();
-    if (!settings) throw AutomationError("no settings service in this game");
-    const nlohmann::json* value = settings->Find(key);
+    const auto& settings = context.RequireService<Settings>("settings");
+    const nlohmann::json* value = settings.Find(key);
     if (!value) throw AutomationError("unknown setting \"" + key + "\"");
     return AutomationReply::Success({{"value", *value}});
   });

@@ -12,16 +12,14 @@ namespace sb {
 
 void RegisterStateOps(AutomationServer& server) {
   server.Register("events", [](AutomationContext& context, const AutomationRequest&) {
-    auto* sdk = context.GetWorld().Services().Get<AnalyticsSdk>();
-    if (!sdk) throw AutomationError("no analytics service in this game");
-    return AutomationReply::Success({{"events", sdk->SentEvents()}});
+    auto& sdk = context.RequireService<AnalyticsSdk>("analytics");
+    return AutomationReply::Success({{"events", sdk.SentEvents()}});
   });
   server.Register("sounds", [](AutomationContext& context, const AutomationRequest&) {
-    auto* audio = context.GetWorld().Services().Get<Audio>();
-    if (!audio) throw AutomationError("no audio service in this game");
-    return AutomationReply::Success({{"listenerVolume", audio->ListenerVolume()},
-                                     {"playing", audio->PlayingSources()},
-                                     {"oneShots", audio->TakeOneShots()}});
+    auto& audio = context.RequireService<Audio>("audio");
+    return AutomationReply::Success({{"listenerVolume", audio.ListenerVolume()},
+                                     {"playing", audio.PlayingSources()},
+                                     {"oneShots", audio.TakeOneShots()}});
   });
 }
 

@@ -10,9 +10,7 @@ namespace sb {
 namespace {
 
 KeyValueStore& Store(AutomationContext& context) {
-  auto* store = context.GetWorld().Services().Get<KeyValueStore>();
-  if (!store) throw AutomationError("no key-value store service in this game");
-  return *store;
+  return context.RequireService<KeyValueStore>("key-value store");
 }
 
 AutomationReply StoreGet(AutomationContext& context, const AutomationRequest& request) {

@@ -1,11 +1,10 @@
-#include <charconv>
-#include <cstdlib>
 #include <optional>
 
 #include "app/automation/automation_error.h"
 #include "app/automation/automation_server.h"
 #include "app/automation/object_path.h"
 #include "app/automation/op_catalog.h"
+#include "app/automation/reported_value.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_controller.h"
@@ -14,22 +13,8 @@
 namespace sb {
 namespace {
 
-// The shortest decimal that reads back as the same float.
-double Reported(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-  *result.ptr = '\0';
-  return std::strtod(buffer, nullptr);
-}
-
-nlohmann::ordered_json ReportedVector(Vector3 v) {
-  return nlohmann::ordered_json::array({Reported(v.x), Reported(v.y), Reported(v.z)});
-}
-
 VehicleControls& Controls(AutomationContext& context) {
-  auto* controls = context.GetWorld().Services().Get<VehicleControls>();
-  if (!controls) throw AutomationError("no vehicle controls service in this game");
-  return *controls;
+  return context.RequireService<VehicleControls>("vehicle controls");
 }
 
 CarController& ActiveBus(AutomationContext& context) {
@@ -78,16 +63,16 @@ AutomationReply Teleport(AutomationContext& context, const AutomationRequest& re
     rb->SetVelocity({});
     rb->SetAngularVelocity({});
   }
-  return AutomationReply::Success({{"position", ReportedVector(bus.GetTransform().Position())}});
+  return AutomationReply::Success({{"position", ReportedValue::Of(bus.GetTransform().Position())}});
 }
 
 AutomationReply Bus(AutomationContext& context, const AutomationRequest&) {
   CarController& bus = ActiveBus(context);
   const auto* rb = bus.Object().GetComponent<Rigidbody>();
   return AutomationReply::Success({{"path", bus.Object().Path()},
-                                   {"position", ReportedVector(bus.GetTransform().Position())},
-                                   {"forward", ReportedVector(bus.GetTransform().Forward())},
-                                   {"speed", Reported(bus.Speed())},
+                                   {"position", ReportedValue::Of(bus.GetTransform().Position())},
+                                   {"forward", ReportedValue::Of(bus.GetTransform().Forward())},
+                                   {"speed", ReportedValue::Of(bus.Speed())},
                                    {"gear", bus.CurrentGear()},
                                    {"engineRunning", bus.EngineRunning()},
                                    {"kinematic", rb && rb->IsKinematic}});
