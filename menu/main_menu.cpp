@@ -9,6 +9,7 @@
 #include "menu/ui_action_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/running_flag.h"
 #include "platform/engine/world.h"
 #include "platform/os/operating_system.h"
 #include "platform/store/key_value_store.h"
@@ -771,13 +772,7 @@ void MainMenu::ShowRewardedInterstitialPopup() {
 }
 
 Coroutine MainMenu::RewardedInterstitialPopup() {
-  // Cleared however the sequence ends, stopped included.
-  struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-  };
-  Running running(rewardedInterRunning_);
+  const RunningFlag running(rewardedInterRunning_);
   SetActive(RewardedInterPopup, true);
   while (rewardedInterTime_ > 0) {
     SetText(RewardedInterTimerText, Countdown("Video Starts in ", rewardedInterTime_));

@@ -8,6 +8,7 @@
 #include "platform/consent/consent_sdk.h"
 #include "platform/engine/log.h"
 #include "platform/engine/persistent_singleton.h"
+#include "platform/engine/running_flag.h"
 #include "platform/engine/world.h"
 #include "platform/os/operating_system.h"
 #include "platform/settings/settings.h"
@@ -471,13 +472,8 @@ void AdsManager::ShowInterstitial() {
 }
 
 Coroutine AdsManager::InterstitialHandler() {
-  struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-  };
   {
-    Running running(interstitialHandlerRunning_);
+    const RunningFlag running(interstitialHandlerRunning_);
     isMoveOn_ = false;
     SetNotice(AdMayAppearPanel, true);
     co_await WaitRealtime{kAdNoticeSeconds};
