@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/house_banner_view.h"
@@ -62,7 +63,7 @@ class HouseFullScreenAd : public Base {
 
  private:
   static void Fail(HouseAdNetwork& network, std::weak_ptr<FullScreenAd*> self, AdError error) {
-    network.Post([self, error] {
+    network.Post([self = std::move(self), error = std::move(error)] {
       auto ad = self.lock();
       if (!ad) return;
       if (auto handler = (*ad)->OnAdFullScreenContentFailed) handler(error);
@@ -260,7 +261,7 @@ bool HouseAdNetwork::OpenFullScreen(std::weak_ptr<FullScreenAd*> ad, Kind kind,
 
   Overlay().Open(rewarded ? AdOverlay::Kind::Rewarded : AdOverlay::Kind::Interstitial,
                  std::move(handlers), autoClose);
-  Post([ad] {
+  Post([ad = std::move(ad)] {
     Raise(ad, &FullScreenAd::OnAdFullScreenContentOpened);
     Raise(ad, &FullScreenAd::OnAdImpressionRecorded);
     Raise(ad, &FullScreenAd::OnAdPaid, AdValue{});
