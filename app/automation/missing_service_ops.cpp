@@ -12,8 +12,7 @@ void RegisterMissingServiceOps(AutomationServer& server) {
   const struct {
     const char* Op;
     const char* Missing;
-  } kOps[] = {
-  };
+  } kOps[] = {};
   for (const auto& entry : kOps) {
     const std::string message = entry.Missing;
     server.Register(entry.Op, [message](AutomationContext&, const AutomationRequest&) {

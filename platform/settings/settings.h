@@ -37,7 +37,9 @@ class Settings : public Service {
     const auto* v = Find(key);
     return v && v->is_boolean() ? v->get<bool>() : fallback;
   }
-  void Set(std::string_view key, nlohmann::json value) { values_[std::string(key)] = std::move(value); }
+  void Set(std::string_view key, nlohmann::json value) {
+    values_[std::string(key)] = std::move(value);
+  }
   const nlohmann::json& All() const { return values_; }
 
  private:

@@ -11,7 +11,8 @@ void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
   ++unsavedWrites_;
 }
 
-std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+std::string MemoryKeyValueStore::GetString(std::string_view key,
+                                           std::string_view defaultValue) const {
   if (auto s = FindString(key)) return *s;
   return std::string(defaultValue);
 }
@@ -21,7 +22,9 @@ void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value
   ++unsavedWrites_;
 }
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) {

@@ -18,7 +18,10 @@ class MemoryKeyValueStore : public KeyValueStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override { values_.clear(); }
-  void Save() override { ++saveCount_; unsavedWrites_ = 0; }
+  void Save() override {
+    ++saveCount_;
+    unsavedWrites_ = 0;
+  }
   std::optional<int> FindInt(std::string_view key) const override;
   std::optional<std::string> FindString(std::string_view key) const override;
 
