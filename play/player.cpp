@@ -19,8 +19,10 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
 #include "play/arrow_follow.h"
+#include "play/bus_actions.h"
 #include "play/glide.h"
 #include "play/level_handler.h"
+#include "play/object_helpers.h"
 #include "play/parents_move.h"
 #include "play/parking_level_data.h"
 #include "play/passenger_level_data.h"
@@ -47,21 +49,6 @@ constexpr double kDriverCutSceneAt = 6;
 constexpr double kFadeOutSeconds = 2;
 constexpr double kFadeInSeconds = 1;
 constexpr double kDriverCameraSeconds = 4;
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-template <class T>
-T* At(const std::vector<T*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
-
-void SetAnimatorBool(GameObject* object, std::string_view name, bool value) {
-  if (!object) return;
-  if (Animator* animator = object->GetComponent<Animator>()) animator->SetBool(name, value);
-}
 
 void DisableComponent(Component* component) {
   if (component) component->SetEnabled(false);
@@ -209,13 +196,7 @@ void Player::EngineOff() {
 
 void Player::ChangeCamera() {
   if (!CanChangeCamera || PlayerCameras.empty()) return;
-  SetActive(CameraInUse(), false);
-  if (CurrentCameraIndex < static_cast<int>(PlayerCameras.size()) - 1) {
-    ++CurrentCameraIndex;
-  } else {
-    CurrentCameraIndex = 0;
-  }
-  SetActive(CameraInUse(), true);
+  CurrentCameraIndex = ShowNextCamera(PlayerCameras, CurrentCameraIndex);
   if (PlaySceneUI && PlaySceneUI->CameraNumberText) {
     PlaySceneUI->CameraNumberText->SetText(std::to_string(CurrentCameraIndex + 1));
   }
@@ -347,29 +328,18 @@ void Player::HoldStop(GameObject& stop, StopKind kind) {
 }
 
 void Player::SetPassengersToGoOnBus(GameObject& stop) {
-  for (int i = 0; i < stop.ChildCount(); ++i) {
-    GameObject* child = stop.Child(i);
-    if (!child->CompareTag("Passenger")) {
-      child->SetActive(false);
-      continue;
-    }
-    PassengersObject = child;
-    NumberOfKidsToPickPerStop = child->ChildCount();
-    Passengers.clear();
-    for (int k = 0; k < child->ChildCount(); ++k) Passengers.push_back(child->Child(k));
-  }
+  ForEachPassengerGroup(stop, [this](GameObject& group) {
+    PassengersObject = &group;
+    NumberOfKidsToPickPerStop = group.ChildCount();
+    Passengers = ChildrenOf(group);
+  });
 }
 
 void Player::SetPassengersToGoOffBus(GameObject& stop) {
   GameObject* onBus = At(DummyKidsOnBus, SelectedLevel());
-  for (int i = 0; i < stop.ChildCount(); ++i) {
-    GameObject* child = stop.Child(i);
-    if (!child->CompareTag("Passenger")) {
-      child->SetActive(false);
-      continue;
-    }
-    PassengersObject = child;
-    NumberOfKidsToDropPerStop = child->ChildCount();
+  ForEachPassengerGroup(stop, [this, onBus](GameObject& group) {
+    PassengersObject = &group;
+    NumberOfKidsToDropPerStop = group.ChildCount();
     // The children who get off are the ones already seated, in order, across the level.
     Passengers.clear();
     for (int k = 0; k < NumberOfKidsToDropPerStop; ++k) {
@@ -380,7 +350,7 @@ void Player::SetPassengersToGoOffBus(GameObject& stop) {
       Passengers.push_back(onBus->Child(TotalNumberOfKidsDroped));
       ++TotalNumberOfKidsDroped;
     }
-  }
+  });
 }
 
 // --- door sequence ---------------------------------------------------------------------------
@@ -412,11 +382,7 @@ void Player::OpenDoorInTutorial() {
 
 void Player::OpenDoorsWithCamera() {
   GameObject* inUse = CameraInUse();
-  if (ParkingPointCamera) {
-    ParkingPointCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
-    ParkingPointCamera->Target = ParkingPointTargetView;
-    ParkingPointCamera->Object().SetActive(true);
-  }
+  ShowTargetCamera(ParkingPointCamera, inUse, ParkingPointTargetView);
   SetActive(inUse, false);
   CanChangeCamera = false;
   SetDoorOpen(true);
@@ -432,19 +398,8 @@ void Player::DropPassenger() {
 }
 
 void Player::StartWalkers(int count) {
-  int started = 0;
-  const int available = std::min(count, static_cast<int>(Passengers.size()));
-  for (int i = 0; i < available; ++i) {
-    GameObject* child = Passengers[static_cast<std::size_t>(i)];
-    PassengerMove* walker = child ? child->GetComponent<PassengerMove>() : nullptr;
-    if (!walker) {
-      Log::Error("Player: a child of the stop cannot walk");
-      continue;
-    }
-    SetAnimatorBool(child, "Walk", true);
-    walker->SetEnabled(true);
-    ++started;
-  }
+  const int started =
+      sb::StartWalkers<PassengerMove>(Passengers, count, "Player: a child of the stop cannot walk");
   // With nobody to count the stop off, the bus would wait for ever: hand control back now.
   if (started == 0) {
     Log::Warning("Player: no child walks at this stop");
@@ -497,14 +452,7 @@ void Player::PointRouteAt(GameObject* destination) {
 
 // The children who just boarded ride along on their seats from now on.
 void Player::SetPassengersOnSeat() {
-  World& world = GetWorld();
-  for (GameObject* child : Passengers) {
-    if (!child) continue;
-    if (auto* animator = child->GetComponent<Animator>()) world.Destroy(*animator);
-    if (auto* body = child->GetComponent<Rigidbody>()) world.Destroy(*body);
-    if (auto* collider = child->GetComponent<CapsuleCollider>()) world.Destroy(*collider);
-    child->GetTransform().SetLocalPose(Vector3::Zero(), Quaternion::Identity());
-  }
+  SeatPassengers(GetWorld(), Passengers);
 }
 
 // --- school and parking -------------------------------------------------------------------------
@@ -571,11 +519,7 @@ void Player::OnPersonTouched(GameObject& person) {
 }
 
 void Player::CollectCoin(GameObject& coin) {
-  for (ParticleSystem* particles : CoinsParticles) {
-    if (particles) particles->Play();
-  }
-  if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlayCoinsPickSound();
-  coin.SetActive(false);
+  PlayCoinPickup(GetWorld(), CoinsParticles, coin);
   if (PlaySceneUI) PlaySceneUI->CoinsReward += kCoinValue;
 }
 
@@ -589,14 +533,9 @@ void Player::SetGate(GameObject& gate, bool open) {
 
 void Player::ShowConfettiBlast() {
   GameObject* inUse = CameraInUse();
-  if (LevelCompleteCamera)
-    LevelCompleteCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
   SetActive(AllCamerasObject, false);
   SetActive(VehicleCamera, false);
-  if (LevelCompleteCamera) {
-    LevelCompleteCamera->Target = LevelCompleteTargetView;
-    LevelCompleteCamera->Object().SetActive(true);
-  }
+  ShowTargetCamera(LevelCompleteCamera, inUse, LevelCompleteTargetView);
   if (PlaySceneUI) SetActive(PlaySceneUI->PlayPanel, false);
   Invoke("LevelComplete", kLevelCompleteAfterConfetti, [this] { LevelComplete(); });
   IsGameOver = true;
@@ -610,12 +549,7 @@ void Player::ShowDropPointCutSceneCamera() {
 void Player::ShowDropCamera() {
   if (PlaySceneUI) PlaySceneUI->StartCoroutine(PlaySceneUI->FadeInOut(false, 1));
   SetActive(At(DummyKidsToGoInSchool, SelectedLevel()), true);
-  GameObject* inUse = CameraInUse();
-  if (DropPointCamera) {
-    DropPointCamera->StartPoint = inUse ? &inUse->GetTransform() : nullptr;
-    DropPointCamera->Target = DropPointTagetView;
-    DropPointCamera->Object().SetActive(true);
-  }
+  ShowTargetCamera(DropPointCamera, CameraInUse(), DropPointTagetView);
   SetActive(VehicleCamera, false);
   SetActive(AllCamerasObject, false);
   if (PlaySceneUI) SetActive(PlaySceneUI->PlayPanel, false);

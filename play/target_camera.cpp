@@ -24,4 +24,11 @@ void TargetCamera::ShowConfettiParticles() {
   if (ConfettiParticles) ConfettiParticles->SetActive(true);
 }
 
+void ShowTargetCamera(TargetCamera* camera, GameObject* from, Transform* to) {
+  if (!camera) return;
+  camera->StartPoint = from ? &from->GetTransform() : nullptr;
+  camera->Target = to;
+  camera->Object().SetActive(true);
+}
+
 }  // namespace sb

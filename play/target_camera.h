@@ -24,4 +24,8 @@ class TargetCamera : public Component {
   void ShowConfettiParticles();
 };
 
+// Starts `camera`'s glide from where `from` stands to `to`, by switching it on; nothing without
+// a camera.
+void ShowTargetCamera(TargetCamera* camera, GameObject* from, Transform* to);
+
 }  // namespace sb

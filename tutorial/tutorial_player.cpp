@@ -16,7 +16,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
+#include "play/bus_actions.h"
 #include "play/glide.h"
+#include "play/object_helpers.h"
 #include "play/target_camera.h"
 #include "state/game_manager.h"
 #include "state/sound_manager.h"
@@ -24,31 +26,6 @@
 #include "tutorial/tutorial.h"
 
 namespace sb {
-namespace {
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-GameObject* At(const std::vector<GameObject*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
-
-void SetAnimatorBool(GameObject* object, std::string_view name, bool value) {
-  if (!object) return;
-  if (Animator* animator = object->GetComponent<Animator>()) animator->SetBool(name, value);
-}
-
-// The cut-scene camera starts where `from` is and glides to `to`.
-void ShowTargetCamera(TargetCamera* camera, GameObject* from, Transform* to) {
-  if (!camera) return;
-  camera->StartPoint = from ? &from->GetTransform() : nullptr;
-  camera->Target = to;
-  camera->Object().SetActive(true);
-}
-
-}  // namespace
 
 TutorialPlayer* TutorialPlayer::Instance(World& world) {
   return world.Instances().Get<TutorialPlayer>();
@@ -118,11 +95,7 @@ void TutorialPlayer::OnTriggerStay(Collider& other) {
 }
 
 void TutorialPlayer::CollectCoin(GameObject& coin) {
-  for (ParticleSystem* particles : CoinsParticles) {
-    if (particles) particles->Play();
-  }
-  if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlayCoinsPickSound();
-  coin.SetActive(false);
+  PlayCoinPickup(GetWorld(), CoinsParticles, coin);
 }
 
 // --- the pick-up point --------------------------------------------------------------------------
@@ -147,17 +120,11 @@ void TutorialPlayer::HoldPickPoint(GameObject& point) {
 }
 
 void TutorialPlayer::SetPassengersToGoOnBus(GameObject& point) {
-  for (int i = 0; i < point.ChildCount(); ++i) {
-    GameObject* child = point.Child(i);
-    if (!child->CompareTag("Passenger")) {
-      child->SetActive(false);
-      continue;
-    }
-    PassengersObject = child;
-    NumberOfKidsToPick = child->ChildCount();
-    Passengers.clear();
-    for (int k = 0; k < child->ChildCount(); ++k) Passengers.push_back(child->Child(k));
-  }
+  ForEachPassengerGroup(point, [this](GameObject& group) {
+    PassengersObject = &group;
+    NumberOfKidsToPick = group.ChildCount();
+    Passengers = ChildrenOf(group);
+  });
 }
 
 // --- boarding ------------------------------------------------------------------------------------
@@ -174,19 +141,8 @@ void TutorialPlayer::OpenGate() {
 }
 
 void TutorialPlayer::PickPassenger() {
-  int started = 0;
-  const int count = std::min(NumberOfKidsToPick, static_cast<int>(Passengers.size()));
-  for (int i = 0; i < count; ++i) {
-    GameObject* child = Passengers[static_cast<std::size_t>(i)];
-    KidsMove* walker = child ? child->GetComponent<KidsMove>() : nullptr;
-    if (!walker) {
-      Log::Error("TutorialPlayer: a child at the pick-up point cannot walk");
-      continue;
-    }
-    SetAnimatorBool(child, "Walk", true);
-    walker->SetEnabled(true);
-    ++started;
-  }
+  const int started = StartWalkers<KidsMove>(
+      Passengers, NumberOfKidsToPick, "TutorialPlayer: a child at the pick-up point cannot walk");
   // With nobody to board, the bus would stand with its door open for ever.
   if (started == 0) {
     Log::Warning("TutorialPlayer: no child boards at the pick-up point");
@@ -207,14 +163,7 @@ void TutorialPlayer::ActiveBusControls() {
 
 // The children ride on their seats from now on.
 void TutorialPlayer::SetPassengersOnSeat() {
-  World& world = GetWorld();
-  for (GameObject* child : Passengers) {
-    if (!child) continue;
-    if (auto* animator = child->GetComponent<Animator>()) world.Destroy(*animator);
-    if (auto* body = child->GetComponent<Rigidbody>()) world.Destroy(*body);
-    if (auto* collider = child->GetComponent<CapsuleCollider>()) world.Destroy(*collider);
-    child->GetTransform().SetLocalPose(Vector3::Zero(), Quaternion::Identity());
-  }
+  SeatPassengers(GetWorld(), Passengers);
   if (sb::Tutorial* flow = Flow()) flow->UpdateCPAfterKidsPicked();
 }
 
@@ -260,18 +209,11 @@ void TutorialPlayer::TutorialComplete() {
   if (GameManager* gm = GameManager::Instance(GetWorld())) gm->SetTutorialStatus();
 }
 
-// --- cameras
-// ---------------------------------------------------------------------------------------
+// --- cameras -------------------------------------------------------------------------------------
 
 void TutorialPlayer::ChangeCamera() {
   if (!CanChangeCamera || PlayerCameras.empty()) return;
-  SetActive(CameraInUse(), false);
-  if (CurrentCameraIndex < static_cast<int>(PlayerCameras.size()) - 1) {
-    ++CurrentCameraIndex;
-  } else {
-    CurrentCameraIndex = 0;
-  }
-  SetActive(CameraInUse(), true);
+  CurrentCameraIndex = ShowNextCamera(PlayerCameras, CurrentCameraIndex);
   if (CameraNumberText) CameraNumberText->SetText(std::to_string(CurrentCameraIndex + 1));
 }
 

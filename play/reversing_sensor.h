@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/engine/component.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace sb {
+
+// One reversing sensor at a corner of a bus. Each physics step it casts a ray along its
+// forward axis; its corner's flag on the bus is true while the ray ends on the bay's mark of
+// the same name. A ray that hits nothing leaves the flag as it was. Which bus holds the flags
+// is the only thing the play scene's and the tutorial's sensors do differently.
+class ReversingSensor : public Component {
+ public:
+  float RaycastDistance = 1;
+  bool FL = false;
+  bool FR = false;
+  bool BL = false;
+  bool BR = false;
+
+ protected:
+  enum class Corner { FL, FR, BL, BR };
+
+  void FixedUpdate() override;
+  // The bus's flag for `corner`, or null while there is no bus.
+  virtual bool* BusFlag(Corner corner) const = 0;
+
+  // The flag of `corner` among a bus's IsFL, IsFR, IsBL and IsBR.
+  template <class Bus>
+  static bool* FlagOf(Bus* bus, Corner corner) {
+    if (!bus) return nullptr;
+    switch (corner) {
+      case Corner::FL:
+        return &bus->IsFL;
+      case Corner::FR:
+        return &bus->IsFR;
+      case Corner::BL:
+        return &bus->IsBL;
+      case Corner::BR:
+        return &bus->IsBR;
+    }
+    return nullptr;
+  }
+
+ private:
+  // The first corner set on this sensor, in the order FL, FR, BL, BR.
+  std::optional<Corner> OwnCorner() const;
+  // The tag of the bay's mark at `corner`: "FL", "FR", "BL" or "BR".
+  static const char* MarkTag(Corner corner);
+
+  Vector3 DirectionForward;
+  std::optional<RaycastHit> Hit;
+};
+
+}  // namespace sb
