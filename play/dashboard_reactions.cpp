@@ -5,16 +5,13 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/dashboard_button.h"
 #include "platform/vehicle/vehicle_controls.h"
+#include "play/object_helpers.h"
 #include "play/play_scene_ui.h"
 #include "state/sound_manager.h"
 #include "tutorial/tutorial.h"
 
 namespace sb {
 namespace {
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 CarController* PlayerVehicle(World& world) {
   auto* controls = world.Services().Get<VehicleControls>();

@@ -9,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/render/sky.h"
 #include "play/arrow_follow.h"
+#include "play/object_helpers.h"
 #include "play/parking_level_data.h"
 #include "play/passenger_level_data.h"
 #include "play/play_scene_ui.h"
@@ -23,16 +24,6 @@ namespace {
 constexpr float kPassengerSunIntensity = 1.2f;
 constexpr float kParkingSunIntensity = 1.0f;
 constexpr float kRainIntensity = 0.3f;
-
-template <class T>
-T* At(const std::vector<T*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 

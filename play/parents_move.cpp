@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "play/object_helpers.h"
 #include "play/waypoint_walk.h"
 
 namespace sb {
@@ -12,14 +13,10 @@ namespace {
 constexpr double kGoodbyeDelay = 2;
 constexpr double kWalkHomeDelay = 2.5;
 
-void SetAnimatorBool(GameObject& object, std::string_view name, bool value) {
-  if (Animator* animator = object.GetComponent<Animator>()) animator->SetBool(name, value);
-}
-
 }  // namespace
 
 void ParentsMove::Start() {
-  SetAnimatorBool(Object(), "HighFive", true);
+  SetAnimatorBool(&Object(), "HighFive", true);
   Invoke("PlayGoodbyeSoundEffect", kGoodbyeDelay, [this] { PlayGoodbyeSoundEffect(); });
 }
 
@@ -32,7 +29,7 @@ void ParentsMove::SetToWalk() {
 }
 
 void ParentsMove::StartWalk() {
-  SetAnimatorBool(Object(), "Walk", true);
+  SetAnimatorBool(&Object(), "Walk", true);
   IsWalkingToHome = true;
 }
 

@@ -17,7 +17,9 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "play/level_handler.h"
+#include "play/object_helpers.h"
 #include "play/player.h"
+#include "play/reward_multiplier_zoom.h"
 #include "play/target_camera.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -32,16 +34,6 @@ constexpr double kHandAndMapDelay = 2;
 constexpr double kPanelAfterAd = 1;
 constexpr double kStopSoundDelay = 2;
 constexpr float kMusicVolume = 0.1f;
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-template <class T>
-T* At(const std::vector<T*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
 
 void SetText(Text* text, std::string value) {
   if (text) text->SetText(std::move(value));
@@ -668,20 +660,9 @@ void PlaySceneUI::ShowRewardPanel() {
 }
 
 Coroutine PlaySceneUI::RewardMultiplierTextZoomInOut() {
-  auto* tweens = GetWorld().Services().Get<TweenManager>();
-  Text* text = WatchAdText ? WatchAdText->GetComponent<Text>() : nullptr;
   for (int cycle = 0; cycle < kMultiplierCycles; ++cycle) {
     if (IsRewardButtonClicked) co_return;
-    RewardMultiplier = GetWorld().GetRandom().Range(2, 6);
-    SetText(text, std::to_string(RewardMultiplier) + "X");
-    if (tweens && WatchAdText) {
-      tweens->ScaleTo(WatchAdText->GetTransform(), Vector3::One(), 1).SetUnscaled();
-    }
-    co_await WaitRealtime{0.5};
-    if (tweens && WatchAdText) {
-      tweens->ScaleTo(WatchAdText->GetTransform(), Vector3::One() * 1.5f, 1.5).SetUnscaled();
-    }
-    co_await WaitRealtime{0.5};
+    co_await ZoomRewardMultiplierOnce(GetWorld(), WatchAdText, RewardMultiplier);
   }
 }
 

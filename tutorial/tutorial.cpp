@@ -6,10 +6,11 @@
 #include "platform/engine/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/key_value_store.h"
-#include "platform/tween/tween_manager.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
+#include "play/object_helpers.h"
+#include "play/reward_multiplier_zoom.h"
 #include "play/target_camera.h"
 #include "services/ads_manager.h"
 #include "state/game_manager.h"
@@ -23,16 +24,6 @@ namespace {
 constexpr float kBackgroundVolume = 0.1f;
 constexpr int kPickUpCheckPoint = 2;
 constexpr const char* kClickedSuffix = "IsClicked";
-
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-template <class T>
-T* At(const std::vector<T*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
 
 AudioSource* TypingSound(const Text* text) {
   return text ? text->Object().GetComponent<AudioSource>() : nullptr;
@@ -279,22 +270,11 @@ void Tutorial::ShowTutorialCompletePanel() {
 }
 
 Coroutine Tutorial::RewardMultiplierTextZoomInOut() {
-  auto* tweens = GetWorld().Services().Get<TweenManager>();
-  Text* text = WatchAdText ? WatchAdText->GetComponent<Text>() : nullptr;
   for (int cycle = 0; cycle < kMultiplierCycles; ++cycle) {
     if (IsRewardButtonClicked || !DoubleRewardPanel || !DoubleRewardPanel->ActiveInHierarchy()) {
       co_return;
     }
-    RewardMultiplier = GetWorld().GetRandom().Range(2, 6);
-    if (text) text->SetText(std::to_string(RewardMultiplier) + "X");
-    if (tweens && WatchAdText) {
-      tweens->ScaleTo(WatchAdText->GetTransform(), Vector3::One(), 1).SetUnscaled();
-    }
-    co_await WaitRealtime{0.5};
-    if (tweens && WatchAdText) {
-      tweens->ScaleTo(WatchAdText->GetTransform(), Vector3::One() * 1.5f, 1.5).SetUnscaled();
-    }
-    co_await WaitRealtime{0.5};
+    co_await ZoomRewardMultiplierOnce(GetWorld(), WatchAdText, RewardMultiplier);
   }
 }
 
