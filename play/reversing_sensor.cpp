@@ -36,7 +36,8 @@ void ReversingSensor::FixedUpdate() {
   if (!Hit || !Hit->HitCollider) return;
   const std::optional<Corner> corner = OwnCorner();
   if (!corner) return;
-  if (bool* flag = BusFlag(*corner)) *flag = Hit->HitCollider->Object().CompareTag(MarkTag(*corner));
+  if (bool* flag = BusFlag(*corner))
+    *flag = Hit->HitCollider->Object().CompareTag(MarkTag(*corner));
 }
 
 }  // namespace sb
