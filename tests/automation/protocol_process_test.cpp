@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "tests/support/automation_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -13,27 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-class Session {
+// Requests here are written out as the raw lines a driver sends.
+class Session : public test::AutomationSession {
  public:
-  explicit Session(const std::filesystem::path& dataDir, std::vector<std::string> extra = {})
-      : child_(SB_SCHOOLBUS_BIN, Args(dataDir, std::move(extra)), dataDir / "stderr.txt") {}
-
-  json Ask(const std::string& line) {
-    EXPECT_TRUE(child_.WriteLine(line));
-    auto reply = child_.ReadLine();
-    EXPECT_TRUE(reply) << "no answer to " << line << "\n" << child_.Stderr();
-    return reply ? json::parse(*reply) : json();
-  }
-  test::ChildProcess& Child() { return child_; }
-
- private:
-  static std::vector<std::string> Args(const std::filesystem::path& dir,
-                                       std::vector<std::string> extra) {
-    std::vector<std::string> args{"--headless", "--automation", "--data-dir", dir.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return args;
-  }
-  test::ChildProcess child_;
+  using AutomationSession::AutomationSession;
+  json Ask(const std::string& line) { return AskLine(line); }
 };
 
 TEST(ProtocolProcess, DrivesTheScenesAndEndsCleanly) {

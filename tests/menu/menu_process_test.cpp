@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "tests/support/automation_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -13,30 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-class Session {
- public:
-  explicit Session(const std::filesystem::path& dir)
-      : child_(SB_SCHOOLBUS_BIN, {"--headless", "--automation", "--data-dir", dir.string()},
-               dir / "stderr.txt") {}
-  json Ask(json request) {
-    request["id"] = ++id_;
-    EXPECT_TRUE(child_.WriteLine(request.dump()));
-    auto reply = child_.ReadLine();
-    EXPECT_TRUE(reply) << "no answer to " << request.dump() << "\n" << child_.Stderr();
-    return reply ? json::parse(*reply) : json();
-  }
-  json WaitFor(const json& until, double timeout) {
-    return Ask({{"op", "wait"}, {"until", until}, {"timeout", timeout}});
-  }
-  int Quit() {
-    Ask({{"op", "quit"}});
-    return child_.Wait();
-  }
-
- private:
-  test::ChildProcess child_;
-  int id_ = 0;
-};
+using Session = test::AutomationSession;
 
 TEST(MenuProcess, FromTheMainMenuToTheChosenLevel) {
   for (const bool tutorialDone : {false, true}) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "tests/support/automation_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -18,25 +18,14 @@ using nlohmann::json;
 // Long frames keep the minutes of game time these levels need quick to run.
 constexpr const char* kFrameSeconds = "0.05";
 
-class Session {
+class Session : public test::AutomationSession {
  public:
   explicit Session(const std::filesystem::path& dir)
-      : child_(
-            SB_SCHOOLBUS_BIN,
-            {"--headless", "--automation", "--data-dir", dir.string(), "--frame-dt", kFrameSeconds},
-            dir / "stderr.txt") {}
-  ~Session() {
-    Ask({{"op", "quit"}});
-    child_.Wait();
-  }
+      : AutomationSession(dir, {"--frame-dt", kFrameSeconds}) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session() { Quit(); }
 
-  json Ask(json request) {
-    request["id"] = ++id_;
-    EXPECT_TRUE(child_.WriteLine(request.dump()));
-    auto reply = child_.ReadLine();
-    EXPECT_TRUE(reply) << "no answer to " << request.dump() << "\n" << child_.Stderr();
-    return reply ? json::parse(*reply) : json();
-  }
   // A request that must succeed.
   json Must(json request) {
     json r = Ask(request);
@@ -107,10 +96,6 @@ class Session {
     EXPECT_EQ(Must({{"op", "get"}, {"path", "TotalRewardText"}})["text"], reward);
     EXPECT_EQ(Must({{"op", "scene"}})["scene"], "GamePlay");
   }
-
- private:
-  test::ChildProcess child_;
-  int id_ = 0;
 };
 
 TEST(Playthrough, PickUpLevelChildrenWalkOnAndSitDown) {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "tests/support/automation_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -13,25 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-class Session {
- public:
-  explicit Session(const std::filesystem::path& dir)
-      : child_(SB_SCHOOLBUS_BIN, {"--headless", "--automation", "--data-dir", dir.string()},
-               dir / "stderr.txt") {}
-  json Ask(const json& request) {
-    EXPECT_TRUE(child_.WriteLine(request.dump()));
-    auto reply = child_.ReadLine();
-    EXPECT_TRUE(reply) << "no answer to " << request.dump() << "\n" << child_.Stderr();
-    return reply ? json::parse(*reply) : json();
-  }
-  int Quit() {
-    Ask({{"id", 0}, {"op", "quit"}});
-    return child_.Wait();
-  }
-
- private:
-  test::ChildProcess child_;
-};
+using Session = test::AutomationSession;
 
 TEST(StartupProcess, FreshInstallOfflineThroughTheNoticeAndLoadingToTheMainMenu) {
   test::TempDir dir;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "tests/support/automation_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -14,22 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-class Session {
+class Session : public test::AutomationSession {
  public:
-  explicit Session(const std::filesystem::path& dir)
-      : child_(SB_SCHOOLBUS_BIN,
-               {"--headless", "--automation", "--data-dir", dir.string(), "--seed", "7"},
-               dir / "stderr.txt") {}
-  json Ask(json request) {
-    request["id"] = ++id_;
-    EXPECT_TRUE(child_.WriteLine(request.dump()));
-    auto reply = child_.ReadLine();
-    EXPECT_TRUE(reply) << "no answer to " << request.dump() << "\n" << child_.Stderr();
-    return reply ? json::parse(*reply) : json();
-  }
-  json WaitFor(const json& until, double timeout) {
-    return Ask({{"op", "wait"}, {"until", until}, {"timeout", timeout}});
-  }
+  explicit Session(const std::filesystem::path& dir) : AutomationSession(dir, {"--seed", "7"}) {}
   json WaitActive(const std::string& path, double timeout) {
     return WaitFor({{"path", path}, {"active", true}}, timeout);
   }
@@ -46,14 +33,6 @@ class Session {
   bool Active(const std::string& path) {
     return Ask({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
   }
-  int Quit() {
-    Ask({{"op", "quit"}});
-    return child_.Wait();
-  }
-
- private:
-  test::ChildProcess child_;
-  int id_ = 0;
 };
 
 // From a first start to the tutorial, with interstitials that never fill.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace sb::test {
+
+// The real program, started headless with automation on and its data in a test's directory,
+// spoken to one request a line as an outside driver would. Only test programs (which know
+// where the game's binary is) include this.
+class AutomationSession {
+ public:
+  explicit AutomationSession(const std::filesystem::path& dataDir,
+                             const std::vector<std::string>& extraArgs = {})
+      : child_(SB_SCHOOLBUS_BIN, Args(dataDir, extraArgs), dataDir / "stderr.txt") {}
+
+  // Sends `request`, numbered with the next id unless it carries its own, and returns the reply
+  // (null when none came).
+  nlohmann::json Ask(nlohmann::json request) {
+    if (!request.contains("id")) request["id"] = ++id_;
+    return AskLine(request.dump());
+  }
+  // Sends one line as it stands.
+  nlohmann::json AskLine(const std::string& line) {
+    EXPECT_TRUE(child_.WriteLine(line));
+    auto reply = child_.ReadLine();
+    EXPECT_TRUE(reply) << "no answer to " << line << "\n" << child_.Stderr();
+    return reply ? nlohmann::json::parse(*reply) : nlohmann::json();
+  }
+  nlohmann::json WaitFor(const nlohmann::json& until, double timeout) {
+    return Ask({{"op", "wait"}, {"until", until}, {"timeout", timeout}});
+  }
+  // Asks the game to quit; its exit status.
+  int Quit() {
+    Ask({{"op", "quit"}});
+    return child_.Wait();
+  }
+  ChildProcess& Child() { return child_; }
+
+ private:
+  static std::vector<std::string> Args(const std::filesystem::path& dir,
+                                       const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--headless", "--automation", "--data-dir", dir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  ChildProcess child_;
+  int id_ = 0;
+};
+
+}  // namespace sb::test
