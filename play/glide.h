@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 
 namespace sb {
@@ -12,6 +13,11 @@ inline void GlideTowards(Transform& moving, const Transform& target, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   moving.SetPositionAndRotation(Vector3::Lerp(moving.Position(), target.Position(), t),
                                 Quaternion::Slerp(moving.Rotation(), target.Rotation(), t));
+}
+
+// One physics step of a glide at `speed`, the fraction of the remaining way covered per second.
+inline void GlideStep(Transform& moving, const Transform& target, float speed) {
+  GlideTowards(moving, target, static_cast<float>(speed * Time::kFixedDeltaTime));
 }
 
 }  // namespace sb

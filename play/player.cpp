@@ -501,7 +501,7 @@ void Player::Park() {
 }
 
 void Player::FixedUpdate() {
-  if (CanMove && Target) GlideTowards(GetTransform(), *Target, Speed * Time::kFixedDeltaTime);
+  if (CanMove && Target) GlideStep(GetTransform(), *Target, Speed);
 }
 
 // --- people, coins, gates ----------------------------------------------------------------------

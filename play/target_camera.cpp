@@ -17,7 +17,7 @@ void TargetCamera::OnEnable() {
 }
 
 void TargetCamera::FixedUpdate() {
-  if (Target) GlideTowards(GetTransform(), *Target, Speed * Time::kFixedDeltaTime);
+  if (Target) GlideStep(GetTransform(), *Target, Speed);
 }
 
 void TargetCamera::ShowConfettiParticles() {

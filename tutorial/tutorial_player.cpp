@@ -191,7 +191,7 @@ void TutorialPlayer::Park() {
 
 // Once parked the bus settles onto the bay's pose, as the play scene's bus does.
 void TutorialPlayer::FixedUpdate() {
-  if (CanMove && Target) GlideTowards(GetTransform(), *Target, Speed * Time::kFixedDeltaTime);
+  if (CanMove && Target) GlideStep(GetTransform(), *Target, Speed);
 }
 
 void TutorialPlayer::ShowConfettiBlast() {
