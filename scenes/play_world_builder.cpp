@@ -1,6 +1,7 @@
 #include "scenes/play_world_builder.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -13,6 +14,8 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
@@ -49,6 +52,52 @@ GameObject& Make(World& w, const std::string& name, GameObject* parent, Vector3 
   return o;
 }
 
+// Colours of the fixture world, chosen so the road, the goals and the hazards read apart.
+constexpr Color kGrass{0.36f, 0.55f, 0.3f, 1};
+constexpr Color kConcrete{0.55f, 0.56f, 0.58f, 1};
+constexpr Color kAsphalt{0.22f, 0.23f, 0.25f, 1};
+constexpr Color kLine{0.95f, 0.95f, 0.95f, 1};
+constexpr Color kStopBlue{0.2f, 0.45f, 0.95f, 1};
+constexpr Color kCheckGreen{0.2f, 0.85f, 0.3f, 1};
+constexpr Color kMarkYellow{1, 0.8f, 0.1f, 1};
+constexpr Color kGhost{1, 0.95f, 0.5f, 1};
+constexpr Color kWater{0.15f, 0.4f, 0.85f, 1};
+constexpr Color kBusYellow{1, 0.72f, 0.05f, 1};
+constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
+constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
+constexpr Color kBrick{0.7f, 0.3f, 0.22f, 1};
+constexpr Color kChildColours[] = {
+    {0.9f, 0.25f, 0.2f, 1}, {0.85f, 0.3f, 0.75f, 1}, {0.2f, 0.6f, 0.9f, 1}};
+
+void Paint(GameObject& o, Vector3 size, Color color) {
+  auto& mesh = o.AddComponent<MeshRenderer>();
+  mesh.Size = size;
+  mesh.Material = Material::Make(o.Name(), color);
+}
+
+// A drawn-only child: trigger volumes and bodies keep their own shapes, the look sits beside.
+GameObject& Visual(World& w, GameObject& parent, const std::string& name, Vector3 at, Vector3 size,
+                   Color color) {
+  GameObject& o = Make(w, name, &parent, at);
+  Paint(o, size, color);
+  return o;
+}
+
+// A flat patch lying on the road, just above it so it never flickers against it.
+GameObject& Patch(World& w, GameObject& parent, const std::string& name, Vector3 at, Vector3 size,
+                  Color color) {
+  return Visual(w, parent, name, {at.x, at.y + 0.03f, at.z}, {size.x, 0.02f, size.z}, color);
+}
+
+// Two posts and a bar over a trigger the bus drives through.
+void Gate(World& w, GameObject& volume, Color color) {
+  for (float x : {-2.3f, 2.3f}) {
+    Visual(w, volume, x < 0 ? "GatePostLeft" : "GatePostRight", {x, 1.75f, 0}, {0.3f, 3.5f, 0.3f},
+           color);
+  }
+  Visual(w, volume, "GateBar", {0, 3.6f, 0}, {4.9f, 0.3f, 0.3f}, color);
+}
+
 // The corners of a bay, where the bus's sensors look down at its marks.
 constexpr Vector3 kMarks[] = {
     {-1.2f, 0, 5.5f}, {1.2f, 0, 5.5f}, {-1.2f, 0, -5.5f}, {1.2f, 0, -5.5f}};
@@ -68,6 +117,7 @@ GameObject& Volume(World& w, const std::string& name, const std::string& tag, Ga
 void Water(World& w, GameObject& level) {
   GameObject& water = Volume(w, "Water", "Water", &level, {-30, 0, 20}, true);
   water.GetComponent<BoxCollider>()->Size = {10, 2, 10};
+  Patch(w, water, "WaterSurface", {}, {10, 0, 10}, kWater);
 }
 
 // Seat `i` of the bus: two by two from the front.
@@ -102,6 +152,9 @@ void WalkingPaths(World& w, GameObject& bus, Player& p) {
 PassengerMove& Walker(World& w, GameObject& parent, const std::string& name, Vector3 at) {
   GameObject& child = Make(w, name, &parent, at);
   child.AddComponent<Animator>();
+  // Each child in its own colour, so a group of three reads as three.
+  const auto k = static_cast<std::size_t>(name.front() + name.back()) % std::size(kChildColours);
+  Visual(w, child, "Figure", {0, 0.6f, 0}, {0.45f, 1.2f, 0.35f}, kChildColours[k]);
   auto& walker = child.AddComponent<PassengerMove>();
   walker.SetEnabled(false);
   return walker;
@@ -137,6 +190,23 @@ void ParkingSensors(World& w, GameObject& detection, Player& p) {
   }
 }
 
+// The bus's look: a shell a hair larger than its body box (which would otherwise show through
+// in grey), a band of windows and four wheels.
+void BusBody(World& w, GameObject& bus, Vector3 centre, Vector3 size) {
+  GameObject& look = Make(w, "BusLook", &bus);
+  Visual(w, look, "Shell", {centre.x, centre.y + 0.3f, centre.z},
+         {size.x + 0.04f, size.y - 0.6f, size.z + 0.04f}, kBusYellow);
+  Visual(w, look, "Windows", {centre.x, centre.y + 0.75f, centre.z + 0.2f},
+         {size.x + 0.08f, 0.9f, size.z - 1.2f}, kGlass);
+  Visual(w, look, "Windscreen", {centre.x, centre.y + 0.6f, centre.z + size.z / 2},
+         {size.x - 0.3f, 1.2f, 0.1f}, kGlass);
+  for (float x : {-1.1f, 1.1f}) {
+    for (float z : {3.8f, -3.2f}) {
+      Visual(w, look, "Wheel", {x, 0.5f, z}, {0.4f, 1.0f, 1.0f}, kTyre);
+    }
+  }
+}
+
 Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   GameObject& bus = Make(w, "Bus" + std::to_string(index + 1), nullptr, {}, false);
   bus.SetTag("Player");
@@ -153,6 +223,7 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   box.Center = p.BCentreForCity;
   box.Size = p.BCSizeForCity;
   p.BCSizeForMP = {2.5f, 3.0f, 11.5f};
+  BusBody(w, bus, p.BCentreForCity, p.BCSizeForCity);
   GameObject& bar = Make(w, "ParkingImage", &bus, {}, false);
   p.ParkingImage = &bar.AddComponent<Image>();
   p.ParkingImage->FillAmount = 0;
@@ -236,11 +307,14 @@ PassengerLevelData& PassengerLevel(World& w, GameObject& parent, const LevelData
       Make(w, "Place" + std::to_string(k + 1), &kids, {kWaitingX + 0.5f, 0, 1.0f + k}, false);
     }
   }
-  Make(w, "BusStopSign", &stop, {3, 0, 0});
+  Paint(Make(w, "BusStopSign", &stop, {3, 0, 0}), {0.15f, 5, 0.15f}, kStopBlue);
+  Patch(w, stop, "StopMark", {}, {4, 0, 12}, kStopBlue);
   (v.PickUp ? d.PickPoints : d.DropPoints).push_back(&stop);
   d.MinimapDestinations.push_back(&Make(w, "Destination1", &level, {0, 0, 40}));
   d.DropPoint = &Volume(w, "School", "School", &level, {0, 0, 120}, false);
   d.DropPoint->AddComponent<MinimapMarker>();
+  Patch(w, *d.DropPoint, "SchoolMark", {}, {4, 0, 12}, kStopBlue);
+  Visual(w, *d.DropPoint, "SchoolBuilding", {12, 4, 0}, {12, 8, 20}, kBrick);
   Water(w, level);
   return d;
 }
@@ -257,8 +331,10 @@ ParkingLevelData& ParkingLevel(World& w, GameObject& parent, const std::string& 
   d.LevelInstruction = v.Instruction;
   d.LevelStartPosition = &Make(w, "LevelStartPosition", &level);
   for (int i = 0; i < 2; ++i) {
-    d.CheckPoints.push_back(&Volume(w, "CheckPoint" + std::to_string(i + 1), "CP", &level,
-                                    {0, 0, 30.0f + 30 * i}, false));
+    GameObject& cp = Volume(w, "CheckPoint" + std::to_string(i + 1), "CP", &level,
+                            {0, 0, 30.0f + 30 * i}, false);
+    Gate(w, cp, kCheckGreen);
+    d.CheckPoints.push_back(&cp);
   }
   GameObject& bay = Volume(w, "ParkingPoint", "Parking", &level, {0, 0, 100}, false);
   d.ParkingPoint = &bay;
@@ -269,12 +345,26 @@ ParkingLevelData& ParkingLevel(World& w, GameObject& parent, const std::string& 
     auto& box = mark.AddComponent<BoxCollider>();
     box.IsTrigger = true;
     box.Size = {0.6f, 0.2f, 0.6f};
+    Paint(mark, {0.6f, 0.06f, 0.6f}, kMarkYellow);
+  }
+  // The bay's outline turns yellow once the bus stands in it.
+  d.Yellow = Material::Make("Yellow", kMarkYellow);
+  const std::tuple<const char*, Vector3, Vector3> lines[] = {
+      {"BayLineLeft", {-1.6f, 0, 0}, {0.15f, 0, 12.4f}},
+      {"BayLineRight", {1.6f, 0, 0}, {0.15f, 0, 12.4f}},
+      {"BayLineFront", {0, 0, 6.2f}, {3.35f, 0, 0.15f}},
+      {"BayLineBack", {0, 0, -6.2f}, {3.35f, 0, 0.15f}}};
+  for (const auto& [lineName, at, size] : lines) {
+    d.ParkingPointMesh.push_back(
+        Patch(w, bay, lineName, at, size, kLine).GetComponent<MeshRenderer>());
   }
   Water(w, level);
   d.TransBusesMainObject = &Make(w, "TransBusesMainObject", &bay);
   for (int b = 0; b < kBuses; ++b) {
-    d.TranBusInParkingPoint.push_back(
-        &Make(w, "TranBus" + std::to_string(b + 1), d.TransBusesMainObject, {}, false));
+    GameObject& ghost =
+        Make(w, "TranBus" + std::to_string(b + 1), d.TransBusesMainObject, {}, false);
+    Visual(w, ghost, "Outline", {0, 0.1f, 0.5f}, {2.6f, 0.05f, 11.6f}, kGhost);
+    d.TranBusInParkingPoint.push_back(&ghost);
   }
   return d;
 }
@@ -290,9 +380,15 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const LevelDataFile&
   handler.CityEnvironment = &Make(world, "CityEnvironment", &root);
   GameObject& ground = Make(world, "Ground", handler.CityEnvironment, {0, -0.5f, 0});
   ground.AddComponent<BoxCollider>().Size = {400, 1, 400};
+  Paint(ground, {400, 1, 400}, kGrass);
+  // The road from the start past every stop, checkpoint and bay, with its centre line.
+  Patch(world, ground, "Road", {0, 0.5f, 60}, {12, 0, 200}, kAsphalt);
+  Visual(world, ground, "CentreLine", {0, 0.56f, 60}, {0.2f, 0.02f, 196}, kLine);
   handler.MultistoryEnvironment = &Make(world, "MultistoryEnvironment", &root, {}, false);
   GameObject& floor = Make(world, "Floor", handler.MultistoryEnvironment, {0, -0.5f, 0});
   floor.AddComponent<BoxCollider>().Size = {400, 1, 400};
+  Paint(floor, {400, 1, 400}, kConcrete);
+  Patch(world, floor, "Lane", {0, 0.5f, 60}, {12, 0, 200}, kAsphalt);
   handler.RainParticles = &Make(world, "RainParticles", &root, {}, false);
   handler.Traffic = &Make(world, "Traffic", &root);
   handler.Arrow = &Make(world, "Arrow", &root, {}, false);

@@ -56,6 +56,11 @@ constexpr std::array<Vector3, 4> kCorners{{{-1.1f, kSensorHeight, 5.6f},
 constexpr std::array<const char*, 4> kCornerTags{"FL", "FR", "BL", "BR"};
 constexpr std::array<const char*, 3> kChildren{"Boy1", "Girl1", "Boy2"};
 
+constexpr std::array<Color, 3> kChildColours{
+    {{0.9f, 0.25f, 0.2f, 1}, {0.85f, 0.3f, 0.75f, 1}, {0.2f, 0.6f, 0.9f, 1}}};
+
+constexpr float kLetterFontSize = 36;
+
 constexpr Color kPanelBackdrop{0, 0, 0, 0.55f};
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kGlow{1, 0.85f, 0.2f, 0.9f};
@@ -132,11 +137,25 @@ class Builder {
       GameObject& cp = Object(world_, "CheckPoint" + std::to_string(i + 1), &course,
                               {0, 0, kCheckPointsZ[i]}, false);
       Trigger(cp, "CP", {0, 2.5f, 0}, {10, 5, 2});
-      Mesh(cp, MeshRenderer::Shape::Box, {10, 5, 0.2f}, {0.2f, 0.9f, 0.3f, 0.35f});
+      CheckPointGate(cp);
       t_.CheckPoints.push_back(&cp);
     }
     PickUpPoint(course);
     ParkingBay(course);
+  }
+
+  // Posts, a bar overhead and a stripe across the road: a solid wall here would hide the road
+  // beyond it, since the renderer draws no transparency.
+  void CheckPointGate(GameObject& cp) {
+    constexpr Color kGreen{0.2f, 0.85f, 0.3f, 1};
+    for (float x : {-5.0f, 5.0f}) {
+      Mesh(Object(world_, x < 0 ? "GatePostLeft" : "GatePostRight", &cp, {x, 2.5f, 0}),
+           MeshRenderer::Shape::Box, {0.3f, 5, 0.3f}, kGreen);
+    }
+    Mesh(Object(world_, "GateBar", &cp, {0, 5, 0}), MeshRenderer::Shape::Box, {10.3f, 0.4f, 0.3f},
+         kGreen);
+    Mesh(Object(world_, "GateStripe", &cp, {0, 0.03f, 0}), MeshRenderer::Shape::Quad,
+         {10, 0.02f, 1}, kGreen);
   }
 
   void PickUpPoint(GameObject& course) {
@@ -153,7 +172,9 @@ class Builder {
       GameObject& child =
           Object(world_, kChildren[i], &group, {5.5f, 0, 2.5f + 1.5f * static_cast<float>(i)});
       child.AddComponent<Animator>();
-      Mesh(child, MeshRenderer::Shape::Cylinder, {0.5f, 1.3f, 0.5f}, {0.9f, 0.5f, 0.3f, 1});
+      // Standing on the ground, not half in it: the mesh is drawn about its object's centre.
+      Mesh(Object(world_, "Figure", &child, {0, 0.65f, 0}), MeshRenderer::Shape::Cylinder,
+           {0.5f, 1.3f, 0.5f}, kChildColours[i]);
       auto& walker = child.AddComponent<KidsMove>();
       walker.speed = kChildSpeed;
       walker.SetEnabled(false);
@@ -229,7 +250,7 @@ class Builder {
     Tutorial* t = &t_;
 
     Button& headlights =
-        UiBuilder::AddButton(panel, "HeadlightsButton", "LIGHTS", {-820, 300}, {200, 110});
+        UiBuilder::AddButton(panel, "HeadlightsButton", "LIGHTS", {-820, 20}, {200, 110});
     headlights.Bind("OnHeadlightsButtonClick", [t] { t->OnHeadlightsButtonClick(); });
     t_.HeadlightsButtonGlow =
         &UiBuilder::AddBox(headlights.Object(), "HeadlightsButtonGlow", {0, 0}, {220, 130}, kGlow);
@@ -242,7 +263,7 @@ class Builder {
     cameraNumber_ = &UiBuilder::AddLabel(panel, "CameraNumberText", "1", {-680, 160}, {80, 80});
 
     GameObject& notification =
-        UiBuilder::AddBox(panel, "Notification", {0, 430}, {1100, 120}, kPanelBackdrop);
+        UiBuilder::AddBox(panel, "Notification", {0, 360}, {1100, 120}, kPanelBackdrop);
     notification.SetActive(false);
     t_.Notification = &notification;
     t_.NotificationText =
@@ -259,7 +280,7 @@ class Builder {
     door.Object().SetActive(false);
     openGateButton_ = &door.Object();
 
-    t_.GearDownHand = &UiBuilder::AddBox(panel, "GearDownHand", {640, -120}, {120, 120}, kArrow);
+    t_.GearDownHand = &UiBuilder::AddBox(panel, "GearDownHand", {580, 130}, {100, 100}, kArrow);
     t_.GearDownHand->SetActive(false);
     cameraButton_ = &camera.Object();
   }
@@ -269,9 +290,9 @@ class Builder {
     arrow.GetComponent<Image>()->RaycastTarget = false;
   }
 
-  GameObject& TaughtButton(GameObject& parent, const std::string& name, Vector2 at, Vector2 size,
-                           int index) {
-    Button& button = UiBuilder::AddButton(parent, name, name, at, size, kControl);
+  GameObject& TaughtButton(GameObject& parent, const std::string& name, std::string label,
+                           Vector2 at, Vector2 size, int index) {
+    Button& button = UiBuilder::AddButton(parent, name, std::move(label), at, size, kControl);
     Tutorial* t = &t_;
     button.Bind("OnUIButtonClick", std::to_string(index),
                 [t, index] { t->OnUIButtonClick(index); });
@@ -283,18 +304,19 @@ class Builder {
     canvas.AddComponent<DashboardReactions>();
     t_.VehicleControlsCanvas = &canvas;
 
-    GameObject& accelerator = TaughtButton(canvas, "Accelerator", {820, -330}, {200, 300}, 0);
+    GameObject& accelerator =
+        TaughtButton(canvas, "Accelerator", "GAS", {820, -330}, {200, 300}, 0);
     accelerator.AddComponent<Pedal>().PedalKind = Pedal::Kind::Accelerator;
     AddArrow(accelerator);
-    GameObject& brake = TaughtButton(canvas, "Brake", {580, -360}, {200, 240}, 1);
+    GameObject& brake = TaughtButton(canvas, "Brake", "BRAKE", {580, -360}, {200, 240}, 1);
     brake.AddComponent<Pedal>().PedalKind = Pedal::Kind::Brake;
     AddArrow(brake);
 
     GameObject& steer = Object(world_, "SteerButtons", &canvas);
     steer.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {-660, -360}, {460, 220});
-    GameObject& left = TaughtButton(steer, "LeftButton", {-120, 0}, {200, 200}, 2);
+    GameObject& left = TaughtButton(steer, "LeftButton", "LEFT", {-120, 0}, {200, 200}, 2);
     left.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Left;
-    GameObject& right = TaughtButton(steer, "RightButton", {120, 0}, {200, 200}, 2);
+    GameObject& right = TaughtButton(steer, "RightButton", "RIGHT", {120, 0}, {200, 200}, 2);
     right.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Right;
     AddArrow(steer);
 
@@ -309,7 +331,7 @@ class Builder {
     cameraButton_->SetActive(false);
     t_.ClickToCount = {3, 3, 3, 1};
 
-    GameObject& lever = UiBuilder::AddBox(canvas, "GearLever", {820, 0}, {140, 360}, kControl);
+    GameObject& lever = UiBuilder::AddBox(canvas, "GearLever", {820, 130}, {140, 360}, kControl);
     auto& slider = lever.AddComponent<Slider>();
     slider.Orientation = Slider::Direction::TopToBottom;
     lever.AddComponent<GearLever>();
@@ -318,28 +340,37 @@ class Builder {
     t_.RGlow = &UiBuilder::AddBox(lever, "RGlow", {-110, -150}, {60, 60}, kGlow);
     t_.NGlow->SetActive(false);
     t_.RGlow->SetActive(false);
+    for (auto [letter, y] :
+         {std::pair{"D", 150.0f}, std::pair{"N", 0.0f}, std::pair{"R", -150.0f}}) {
+      UiBuilder::AddLabel(lever, std::string("Gear") + letter + "Label", letter, {-110, y},
+                          {60, 60}, kLetterFontSize);
+    }
 
     t_.LeftSignalGlow =
         &Dashboard(canvas, "LeftIndicatorButton", DashboardButton::Kind::LeftIndicator,
-                   {-200, -450}, "LeftSignalGlow");
+                   {-200, -450}, "LeftSignalGlow", "LEFT");
     t_.HazardLightGlow = &Dashboard(canvas, "HazardButton", DashboardButton::Kind::Hazard,
-                                    {0, -450}, "HazardLightGlow");
+                                    {0, -450}, "HazardLightGlow", "HAZARD");
     t_.RightSignalGlow =
         &Dashboard(canvas, "RightIndicatorButton", DashboardButton::Kind::RightIndicator,
-                   {200, -450}, "RightSignalGlow");
+                   {200, -450}, "RightSignalGlow", "RIGHT");
     GameObject& horn = UiBuilder::AddBox(canvas, "HornButton", {380, -450}, {140, 100}, kControl);
     horn.AddComponent<AudioSource>(Clip("horn", 1.0), true);
     horn.AddComponent<Horn>();
+    UiBuilder::AddLabel(horn, "HornLabel", "HORN", {0, 0}, {140, 100}, kLetterFontSize);
   }
 
   GameObject& Dashboard(GameObject& canvas, const std::string& name, DashboardButton::Kind kind,
-                        Vector2 at, const std::string& glowName) {
+                        Vector2 at, const std::string& glowName, std::string label) {
     GameObject& button = UiBuilder::AddBox(canvas, name, at, {140, 100}, kControl);
     button.AddComponent<Button>();
     button.AddComponent<DashboardButton>().ButtonKind = kind;
     GameObject& glow = UiBuilder::AddBox(button, glowName, {0, 0}, {150, 110}, kGlow);
     glow.GetComponent<Image>()->RaycastTarget = false;
     glow.SetActive(false);
+    // Above the glow, so the lit button still reads.
+    UiBuilder::AddLabel(button, name + "Label", std::move(label), {0, 0}, {140, 100},
+                        kLetterFontSize);
     return glow;
   }
 
@@ -405,8 +436,15 @@ class Builder {
     box.Center = {0, 1.7f, 0.5f};
     bus.AddComponent<Rigidbody>().Mass = 11000;
     bus.AddComponent<CarController>();
-    Mesh(Object(world_, "Body", &bus, {0, 1.7f, 0.5f}), MeshRenderer::Shape::Box,
-         {2.5f, 2.65f, 11.5f}, {1, 0.75f - 0.1f * static_cast<float>(index), 0.05f, 1});
+    // A hair larger than the body box, which the renderer would otherwise show through in grey.
+    GameObject& body = Object(world_, "Body", &bus, {0, 1.7f, 0.5f});
+    Mesh(body, MeshRenderer::Shape::Box, {2.54f, 2.69f, 11.54f},
+         {1, 0.75f - 0.1f * static_cast<float>(index), 0.05f, 1});
+    constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
+    Mesh(Object(world_, "Windows", &body, {0, 0.5f, 0.2f}), MeshRenderer::Shape::Box,
+         {2.58f, 0.8f, 10.2f}, kGlass);
+    Mesh(Object(world_, "Windscreen", &body, {0, 0.4f, 5.75f}), MeshRenderer::Shape::Box,
+         {2.2f, 1.1f, 0.1f}, kGlass);
     auto& p = bus.AddComponent<TutorialPlayer>();
     p.Tutorial = &t_;
     p.ParkingImage = parkingImage_;
