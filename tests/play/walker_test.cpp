@@ -66,12 +66,16 @@ TEST_F(Walkers, TeachersHaveNoWayOffTheBus) {
   }
   PassengerMove& teacher = Walker("Teacher1", {});
   PassengerMove& boy = Walker("Boy4", {});
+  GameObject& teacherObject = teacher.Object();
+  const Vector3 teacherStart = teacherObject.GetTransform().Position();
   Steps(1);
   teacher.SetEnabled(true);
   boy.SetEnabled(true);
   Steps(1);
-  EXPECT_EQ(teacher.wayPointsObject, nullptr);
-  EXPECT_TRUE(teacher.wayPoints.empty());
+  // With no path the teacher ends her walk where she stands: her walker is gone at once
+  // (a teacher given a path would still be walking it).
+  EXPECT_EQ(teacherObject.GetComponent<PassengerMove>(), nullptr);
+  EXPECT_EQ(teacherObject.GetTransform().Position(), teacherStart);
   EXPECT_EQ(boy.wayPointsObject, bus.BusToGroundWaypoints[5]);
   ASSERT_NE(boy.Object().GetComponent<Rigidbody>(), nullptr);
   EXPECT_FALSE(boy.Object().GetComponent<Rigidbody>()->UseGravity);
