@@ -345,10 +345,10 @@ void BuildSettings(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnSettingsBackButtonClick, {1, 1}, {190, 110});
   const char* pages[] = {"SoundPage", "ControlsPage", "GraphicsPage"};
   for (int i = 0; i < 3; ++i) {
-    b.OpArg(std::string(pages[i]) + "Tab", panel, {-400.0f + 400 * i, 400},
+    b.OpArg(std::string(pages[i]) + "Tab", panel, {-400.0f + 400 * i, 330},
             "OnSettingsTypeButtonClick", &PlaySceneUI::OnSettingsTypeButtonClick, i);
     ui.SettingsButtonGlow.push_back(&b.Marker(std::string(pages[i]) + "Glow", panel,
-                                              {-400.0f + 400 * i, 335}, i == 0, {300, 14}));
+                                              {-400.0f + 400 * i, 265}, i == 0, {300, 14}));
     ui.SettingTypes.push_back(&b.Element(pages[i], panel, kCentre, {0, -50}, {1600, 700}, i == 0));
   }
   GameObject& sound = *ui.SettingTypes[0];

@@ -194,8 +194,7 @@ void ParkingSensors(World& w, GameObject& detection, Player& p) {
 // in grey), a band of windows and four wheels.
 void BusBody(World& w, GameObject& bus, Vector3 centre, Vector3 size) {
   GameObject& look = Make(w, "BusLook", &bus);
-  Visual(w, look, "Shell", {centre.x, centre.y + 0.3f, centre.z},
-         {size.x + 0.04f, size.y - 0.6f, size.z + 0.04f}, kBusYellow);
+  Visual(w, look, "Shell", centre, {size.x + 0.04f, size.y + 0.04f, size.z + 0.04f}, kBusYellow);
   Visual(w, look, "Windows", {centre.x, centre.y + 0.75f, centre.z + 0.2f},
          {size.x + 0.08f, 0.9f, size.z - 1.2f}, kGlass);
   Visual(w, look, "Windscreen", {centre.x, centre.y + 0.6f, centre.z + size.z / 2},
