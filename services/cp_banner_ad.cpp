@@ -54,9 +54,7 @@ Coroutine CPBannerAd::DownloadBannerAdImageCo(std::string imagelink) {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetPicture(std::move(imagelink));
-  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
-  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
-  co_await finished;
+  co_await request->Finished();
   downloadCo_ = {};
   if (!request->Succeeded() || !request->Picture() || !AdImage) co_return;
   AdImage->Picture = request->Picture();

@@ -38,9 +38,7 @@ Coroutine CPManager::LoadCpAdsXmlCo() {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetText(CpAdsXmlFileLink);
-  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
-  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
-  co_await finished;
+  co_await request->Finished();
   if (!request->Succeeded()) {
     Log::Info("CPManager: no feed: " + request->Error());
     co_return;
@@ -127,9 +125,7 @@ Coroutine CPManager::DownloadInterstitialAdImageCo(std::string imagelink) {
   auto* http = GetWorld().Services().Get<HttpClient>();
   if (!http) co_return;
   auto request = http->GetPicture(std::move(imagelink));
-  // A named wait: g++ 12 destroys a temporary awaitable's captures twice.
-  const WaitUntil finished{[raw = request.get()] { return raw->IsDone(); }};
-  co_await finished;
+  co_await request->Finished();
   downloadCo_ = {};
   if (!request->Succeeded()) co_return;
   InterstitialAdTexture.reset();

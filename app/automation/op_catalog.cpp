@@ -5,9 +5,6 @@
 namespace sb {
 
 void OpCatalog::RegisterAll(AutomationServer& server) {
-  // First, so that an area's real operation registered below replaces its stand-in.
-  RegisterMissingServiceOps(server);
-
   RegisterCoreOps(server);
   RegisterObjectOps(server);
   RegisterStoreOps(server);

@@ -20,7 +20,5 @@ void RegisterSettingsOps(AutomationServer& server);  // setting
 void RegisterStateOps(AutomationServer& server);     // events, sounds
 void RegisterVehicleOps(AutomationServer& server);   // input, teleport, bus
 void RegisterAdsOps(AutomationServer& server);       // ads
-// Answers ok:false for the operations whose service this build does not have yet.
-void RegisterMissingServiceOps(AutomationServer& server);
 
 }  // namespace sb

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/coroutine.h"
 #include "platform/ui/picture.h"
 
 namespace sb {
@@ -28,6 +29,11 @@ class HttpRequest {
   const std::string& Url() const { return url_; }
   Kind GetKind() const { return kind_; }
   bool IsDone() const { return done_; }
+  // What a sequence awaits: `co_await request->Finished();`. It captures only this request,
+  // which the awaiting sequence keeps alive.
+  WaitUntil Finished() const {
+    return WaitUntil{[this] { return done_; }};
+  }
   bool Succeeded() const { return done_ && result_.Succeeded; }
   const HttpResult& Result() const { return result_; }
   const std::string& Text() const { return result_.Text; }
