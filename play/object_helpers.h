@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/animator.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
 
 namespace sb {
 
@@ -14,6 +17,10 @@ namespace sb {
 
 inline void SetActive(GameObject* object, bool active) {
   if (object) object->SetActive(active);
+}
+
+inline void SetText(Text* text, std::string value) {
+  if (text) text->SetText(std::move(value));
 }
 
 template <class T>

@@ -30,6 +30,7 @@ class PlaySceneUI : public Component {
   static constexpr int kExtraSeconds = 30;
   static constexpr int kOfferSeconds = 5;
   static constexpr int kMultiplierCycles = 10;
+  static constexpr double kPanelAfterAd = 1;  // seconds between an interstitial and its panel
 
   // The play scene's interface while that scene is loaded, else null.
   static PlaySceneUI* Instance(World& world);

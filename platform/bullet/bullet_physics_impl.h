@@ -1,0 +1,217 @@
+#pragma once
+
+// The inside of BulletPhysics, shared by its source files: bullet_physics.cpp (the world and
+// the step), bullet_physics_colliders.cpp, bullet_physics_bodies.cpp, bullet_physics_rays.cpp,
+// bullet_physics_vehicles.cpp and bullet_physics_triggers.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/bullet/bullet_physics.h"
+#include "platform/bullet/bullet_vehicle.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/collider.h"
+
+namespace sb {
+
+class GameObject;
+class Rigidbody;
+
+namespace bullet_detail {
+
+struct ColliderRecord;
+struct BodyRecord;
+
+// What a Bullet object stands for (its user pointer).
+struct Node {
+  ColliderRecord* collider = nullptr;  // a collider with an object of its own
+  BodyRecord* body = nullptr;          // a moving body's compound
+  bool trigger = false;
+};
+
+// The shape a collider asks for, compared at each step to see whether it must be rebuilt.
+struct ShapeParams {
+  Collider::Shape kind = Collider::Shape::Box;
+  bool trigger = false;
+  Vector3 center;
+  Vector3 size;  // box edges, or (radius, height, axis) of a capsule
+  Vector3 scale;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+// The local pose of a static collider's object, a cheap test of whether it was moved.
+struct LocalPose {
+  const GameObject* parent = nullptr;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+  bool operator==(const LocalPose&) const = default;
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  std::uint64_t id = 0;
+  BodyRecord* body = nullptr;  // attached Rigidbody, resolved at sync
+  bool resolved = false;
+  ShapeParams params;
+  LocalPose pose;
+  btTransform childTransform = btTransform::getIdentity();  // inside the body's compound
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> object;  // static solid or trigger: an object of its own
+  bool inCompound = false;
+  bool stale = false;    // reread the pose whatever the local pose says
+  bool watched = false;  // static geometry looked at in this step's sweep
+  Node node;
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  std::uint64_t id = 0;
+  std::vector<ColliderRecord*> solids;  // compound children, in id order
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // a body without solid colliders
+  std::unique_ptr<btRigidBody> body;
+  bool compoundDirty = true;
+  bool inWorld = false;
+  // Settings last applied.
+  float mass = -1;
+  bool kinematic = false;
+  bool gravity = true;
+  Vector3 freeze{-1, -1, -1};
+  float drag = -1, angularDrag = -1;
+  // Pose last written to the transform; a different one means the game moved the body.
+  Vector3 writtenPosition;
+  Quaternion writtenRotation;
+  Node node;
+};
+
+struct Pair {
+  std::uint64_t lo = 0, hi = 0;
+  auto operator<=>(const Pair&) const = default;
+};
+
+Vector3 SizeOf(const Collider& c);
+LocalPose PoseOf(const Collider& c);
+// The collider's own frame in the world: its object's pose moved by the (scaled) centre.
+btTransform ColliderWorldTransform(const Collider& c);
+btTransform ObjectWorldTransform(const GameObject& o);
+
+inline Node* NodeOf(const btCollisionObject* o) {
+  return static_cast<Node*>(o->getUserPointer());
+}
+
+}  // namespace bullet_detail
+
+class BulletPhysics::Impl {
+ public:
+  using ColliderRecord = bullet_detail::ColliderRecord;
+  using BodyRecord = bullet_detail::BodyRecord;
+  using Node = bullet_detail::Node;
+  using Pair = bullet_detail::Pair;
+
+  Impl();
+  ~Impl();
+
+  // --- registration (colliders and bodies files) -------------------------------------
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddRigidbody(Rigidbody& rb);
+  void RemoveRigidbody(Rigidbody& rb);
+  std::shared_ptr<BulletVehicleState> AddVehicle(Rigidbody& chassis, const VehicleSetup& setup);
+
+  // --- the step ---------------------------------------------------------------------
+  void Step(double dt);
+  void SyncAll();
+
+  // --- queries ----------------------------------------------------------------------
+  std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, bool all);
+
+  void SetGravity(Vector3 g);
+  Vector3 Gravity() const;
+  int ObjectCount() const { return world_.getNumCollisionObjects(); }
+
+  void BeginShutdown() { shuttingDown_ = true; }
+
+ private:
+  template <class R>
+  static void InsertById(std::vector<std::unique_ptr<R>>& list, std::unique_ptr<R> rec) {
+    auto pos = std::upper_bound(list.begin(), list.end(), rec->id,
+                                [](std::uint64_t id, const auto& p) { return id < p->id; });
+    list.insert(pos, std::move(rec));
+  }
+
+  // Static geometry is looked at a slice per step, so a level of hundreds of blocks costs little;
+  // a block whose fields or own pose change follows within a few steps.
+  void WatchStatics();
+
+  // --- structure: which collider belongs to which body, and their Bullet objects -----------
+  void SyncStructure();
+  void Resolve(ColliderRecord& c);
+  // Takes a collider out of Bullet (its own object, or its body's compound).
+  void Unbuild(ColliderRecord& c);
+  void RemoveObject(ColliderRecord& c);
+  void RefreshShape(ColliderRecord& c);
+  static bool SameSize(const ColliderRecord& c) {
+    return c.params.size == bullet_detail::SizeOf(*c.collider);
+  }
+  void AddStandalone(ColliderRecord& c);
+  void RefreshChildTransforms(BodyRecord& b);
+  void RebuildBody(BodyRecord& b);
+  void ApplySettings(BodyRecord& b);
+  void ApplyGravity(BodyRecord& b);
+  void RemoveBody(BodyRecord& b);
+
+  // --- poses ------------------------------------------------------------------------
+  void PlaceBodyAtTransform(BodyRecord& b);
+  void SyncPoses();
+  void ApplyBodyRequests();
+  void WriteBack();
+
+  // --- vehicles ---------------------------------------------------------------------
+  void AttachVehicles();
+  void DetachVehicle(BulletVehicleState& v);
+  void ApplyVehicleInputs(float dt);
+
+  // --- triggers ---------------------------------------------------------------------
+  static ColliderRecord* PartOf(Node* node, int childIndex);
+  std::vector<Pair> FindOverlaps();
+
+  enum class Event { Enter, Stay, Exit };
+
+  void DeliverTriggers(std::vector<Pair> now);
+  void DeliverExitsOf(std::uint64_t id);
+  void DropPairsOf(std::uint64_t id);
+  bool Alive(std::uint64_t id) const { return idIndex_.count(id) != 0; }
+  void Deliver(Event e, const Pair& p);
+  // To the components of `self`'s object and of the object of the body it is attached to.
+  void SendTo(Event e, Collider& self, Collider& other, const Pair& p);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by id
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by id
+  std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
+  std::unordered_map<std::uint64_t, ColliderRecord*> idIndex_;
+  std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex_;
+  std::vector<std::shared_ptr<BulletVehicleState>> vehicles_;
+  std::vector<Pair> pairs_;         // overlapping now, sorted
+  std::vector<Pair> pendingExits_;  // ended, not yet told
+  std::uint64_t nextId_ = 1;
+  static constexpr std::size_t kStaticSweep = 32;
+  std::size_t sweep_ = 0;
+  std::vector<ColliderRecord*> watched_;
+  bool attachmentsDirty_ = false;
+  bool structureDirty_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace sb
