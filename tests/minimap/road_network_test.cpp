@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/minimap/road_network.h"
+#include "platform/minimap/road_network_loader.h"
+
+namespace sb {
+namespace {
+
+// A 3 × 3 grid of junctions 100 m apart, "J<x>_<z>" at (100x, 100z), joined by two-way roads
+// "R_<a>_<b>"; `extraRoads` and `noTurns` are spliced into the file as they are.
+std::string Grid(const std::string& extraRoads = "", const std::string& noTurns = "",
+                 const std::string& extraNodes = "") {
+  std::string nodes, roads;
+  for (int x = 0; x < 3; ++x) {
+    for (int z = 0; z < 3; ++z) {
+      const std::string id = "J" + std::to_string(x) + "_" + std::to_string(z);
+      nodes += (nodes.empty() ? "" : ",") + std::string("{\"id\":\"") + id +
+               "\",\"x\":" + std::to_string(100 * x) + ",\"z\":" + std::to_string(100 * z) +
+               (x == 1 && z == 1 ? ",\"signals\":true" : "") + "}";
+      auto road = [&](int x2, int z2) {
+        const std::string to = "J" + std::to_string(x2) + "_" + std::to_string(z2);
+        roads += (roads.empty() ? "" : ",") + std::string("{\"id\":\"R_") + id + "_" + to +
+                 "\",\"from\":\"" + id + "\",\"to\":\"" + to + "\"}";
+      };
+      if (x < 2) road(x + 1, z);
+      if (z < 2) road(x, z + 1);
+    }
+  }
+  return "{\"laneWidth\":3.5,\"nodes\":[" + nodes + extraNodes + "],\"roads\":[" + roads +
+         extraRoads + "],\"noTurns\":[" + noTurns + "]}";
+}
+
+RoadNetwork Load(const std::string& text) {
+  return RoadNetworkLoader::Parse(text, "roads.json");
+}
+
+int LaneOf(const RoadNetwork& net, const std::string& from, const std::string& to, int k = 0) {
+  const int a = *net.FindNode(from);
+  const int b = *net.FindNode(to);
+  for (std::size_t l = 0; l < net.Lanes().size(); ++l) {
+    const auto& lane = net.Lanes()[l];
+    if (lane.From == a && lane.To == b && lane.Index == k) return static_cast<int>(l);
+  }
+  return -1;
+}
+
+bool HasTurn(const RoadNetwork& net, int from, int to) {
+  for (int t : net.TurnsFrom(from)) {
+    if (net.Turns()[t].ToLane == to) return true;
+  }
+  return false;
+}
+
+// Every route drives lane after lane through allowed turns, its points never jump.
+void ExpectDrivable(const RoadNetwork& net, const RoadNetwork::Route& route) {
+  ASSERT_TRUE(route.Found);
+  for (std::size_t i = 1; i < route.Lanes.size(); ++i) {
+    EXPECT_TRUE(HasTurn(net, route.Lanes[i - 1], route.Lanes[i])) << "lane " << i;
+  }
+  for (std::size_t i = 1; i < route.Points.size(); ++i) {
+    EXPECT_LE(Vector3::Distance(route.Points[i - 1], route.Points[i]), 100.0f);
+  }
+}
+
+TEST(RoadNetworkTest, LanesRunRightOfTheCentrelineAndStopShortOfJunctions) {
+  const RoadNetwork net = Load(Grid());
+  EXPECT_EQ(net.Nodes().size(), 9u);
+  EXPECT_EQ(net.Roads().size(), 12u);
+  EXPECT_EQ(net.Lanes().size(), 24u);
+  EXPECT_TRUE(net.Nodes()[*net.FindNode("J1_1")].Signals);
+
+  // Northbound from the corner J0_0: east of the centreline (right-hand traffic).
+  const auto& north = net.Lanes()[LaneOf(net, "J0_0", "J0_1")];
+  EXPECT_FLOAT_EQ(north.Start.x, 1.75f);
+  EXPECT_FLOAT_EQ(north.Direction.z, 1);
+  // J0_0 is a corner (two roads at a right angle), J0_1 a T junction: both leave room to turn.
+  EXPECT_GT(north.Start.z, 3.0f);
+  EXPECT_LT(north.End.z, 97.0f);
+  EXPECT_FLOAT_EQ(north.Speed, 40 / 3.6f);
+  const auto& south = net.Lanes()[LaneOf(net, "J0_1", "J0_0")];
+  EXPECT_FLOAT_EQ(south.Start.x, -1.75f);
+}
+
+TEST(RoadNetworkTest, TurnsFollowOneWaysNoTurnsAndDeadEnds) {
+  // A one-way road J2_2 → J3_2 (only eastbound) ends at the dead end J3_2; a spur J0_2 → S
+  // (two-way) ends at S; at J1_0 coming from J0_0 the left turn onto J1_1 is forbidden.
+  const RoadNetwork net =
+      Load(Grid(R"(,{"id":"OW","from":"J2_2","to":"J3_2","oneWay":true},
+                   {"id":"SP","from":"J0_2","to":"S"})",
+                R"({"at":"J1_0","from":"J0_0","to":"J1_1"})",
+                R"(,{"id":"J3_2","x":300,"z":200,"kind":"end"},{"id":"S","x":-80,"z":200,
+                    "kind":"end"})"));
+  EXPECT_EQ(LaneOf(net, "J3_2", "J2_2"), -1) << "a one-way road has no lane against it";
+  // Eastbound into J1_0: straight on and right allowed... (J1_0 is on the south edge, so the
+  // only ways on are east to J2_0 and north to J1_1).
+  const int in = LaneOf(net, "J0_0", "J1_0");
+  EXPECT_TRUE(HasTurn(net, in, LaneOf(net, "J1_0", "J2_0")));
+  EXPECT_FALSE(HasTurn(net, in, LaneOf(net, "J1_0", "J1_1"))) << "the no-turn";
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J2_0", "J1_0"), LaneOf(net, "J1_0", "J1_1")))
+      << "the same turn from the other side is allowed";
+  EXPECT_FALSE(HasTurn(net, in, LaneOf(net, "J1_0", "J0_0"))) << "no U-turn at a junction";
+  // The spur's end turns cars round; the one-way's dead end leaves them nowhere to go.
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_2", "S"), LaneOf(net, "S", "J0_2")));
+  EXPECT_TRUE(net.TurnsFrom(LaneOf(net, "J2_2", "J3_2")).empty());
+  for (const auto& turn : net.Turns()) {
+    EXPECT_EQ(turn.Path.front(), net.Lanes()[turn.FromLane].End);
+    EXPECT_EQ(turn.Path.back(), net.Lanes()[turn.ToLane].Start);
+  }
+}
+
+TEST(RoadNetworkTest, MultiLaneRoadsFeedEveryLaneOnward) {
+  // A two-lane avenue J0_1 – J1_1 – J2_1 across the grid's one-lane roads.
+  std::string text = Grid();
+  for (const char* id : {"R_J0_1_J1_1", "R_J1_1_J2_1"}) {
+    const std::string key = std::string("\"id\":\"") + id + "\"";
+    text.insert(text.find(key) + key.size(), ",\"lanes\":2");
+  }
+  const RoadNetwork net = Load(text);
+  const auto& outer = net.Lanes()[LaneOf(net, "J0_1", "J1_1", 1)];
+  EXPECT_FLOAT_EQ(outer.Start.z, 100 - 3.5f * 1.5f);
+  // Straight on across the signals: lane 0 stays in 0, lane 1 may go on in 1 only.
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 0), LaneOf(net, "J1_1", "J2_1", 0)));
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 1), LaneOf(net, "J1_1", "J2_1", 1)));
+  // From the one-lane road both lanes of the avenue are reached.
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J1_0", "J1_1"), LaneOf(net, "J1_1", "J2_1", 0)));
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J1_0", "J1_1"), LaneOf(net, "J1_1", "J2_1", 1)));
+  // Both avenue lanes squeeze into the one lane on.
+  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 1), LaneOf(net, "J1_1", "J1_2")));
+}
+
+TEST(RoadNetworkTest, NearestPointsAndDistanceFromTheRoads) {
+  const RoadNetwork net = Load(Grid());
+  const auto on = net.NearestLanePoint({3, 0, 50});
+  EXPECT_EQ(on.Lane, LaneOf(net, "J0_0", "J0_1"));
+  EXPECT_NEAR(on.Point.x, 1.75f, 1e-4f);
+  EXPECT_NEAR(on.Distance, 1.25f, 1e-4f);
+  EXPECT_NEAR(on.Along, 50 - net.Lanes()[on.Lane].Start.z, 1e-3f);
+
+  struct Case {
+    Vector3 p;
+    float distance;
+  };
+  for (const Case& c : {Case{{2, 0, 50}, 0},       // in a lane
+                        Case{{100, 0, 100}, 0},    // in a junction
+                        Case{{23.5f, 0, 50}, 20},  // 20 m off the carriageway's edge
+                        Case{{50, 5, 250}, 46.5f}}) {
+    EXPECT_NEAR(net.DistanceFromNetwork(c.p), c.distance, 1e-3f) << c.p.x << "," << c.p.z;
+  }
+  const RoadNetwork empty;
+  EXPECT_EQ(empty.NearestLanePoint({}).Lane, -1);
+  EXPECT_TRUE(std::isinf(empty.DistanceFromNetwork({})));
+  EXPECT_FALSE(empty.FindRoute({}, {10, 0, 0}).Found);
+}
+
+TEST(RoadNetworkTest, RoutesTakeTheShortestAllowedWay) {
+  const RoadNetwork net = Load(Grid());
+  // Corner to opposite corner: 200 m east and 200 m north, however it turns (less the corners
+  // the lanes cut).
+  const auto corner = net.FindRoute({0, 0, 0}, {200, 0, 200});
+  ExpectDrivable(net, corner);
+  EXPECT_GT(corner.Length, 370);
+  EXPECT_LT(corner.Length, 400);
+  EXPECT_LT(Vector3::Distance(corner.Points.front(), {0, 0, 0}), 8.0f);
+  EXPECT_LT(Vector3::Distance(corner.Points.back(), {200, 0, 200}), 8.0f);
+
+  // Ahead in the same lane: one straight piece.
+  const auto ahead = net.FindRoute({1.75f, 0, 20}, {1.75f, 0, 80}, Vector3{0, 0, 1});
+  ASSERT_TRUE(ahead.Found);
+  EXPECT_EQ(ahead.Lanes.size(), 1u);
+  EXPECT_NEAR(ahead.Length, 60, 1e-3f);
+
+  // Behind, facing north with the bus in the northbound lane: the way round the block is
+  // longer than the 60 m back, so the route starts in the southbound lane.
+  const auto behind = net.FindRoute({1.75f, 0, 80}, {1.75f, 0, 20}, Vector3{0, 0, 1});
+  ExpectDrivable(net, behind);
+  EXPECT_EQ(behind.Lanes.front(), LaneOf(net, "J0_1", "J0_0"));
+
+  // Behind on a long lane where turning round the block costs less than the penalty would not
+  // matter: without a heading the nearest lane wins by its own length.
+  const auto noHeading = net.FindRoute({-1.75f, 0, 80}, {-1.75f, 0, 20});
+  EXPECT_NEAR(noHeading.Length, 60, 1e-3f);
+}
+
+TEST(RoadNetworkTest, RoutesKeepToOneWaysAndNoTurnsAndFailWhenUnreachable) {
+  // Make the road J1_0 → J1_1 one-way northwards and forbid J0_0 → J1_0 → J2_0 (straight on).
+  std::string text =
+      Grid(R"(,{"id":"ISLAND","from":"A","to":"B"})", R"({"at":"J1_0","from":"J0_0","to":"J2_0"})",
+           R"(,{"id":"A","x":500,"z":500},{"id":"B","x":600,"z":500})");
+  const std::string key = "\"id\":\"R_J1_0_J1_1\"";
+  text.insert(text.find(key) + key.size(), ",\"oneWay\":true");
+  const RoadNetwork net = Load(text);
+
+  // Southwards from J1_1 to J1_0 the one-way cannot be driven against: a detour.
+  const auto south = net.FindRoute({-1.75f + 100, 0, 90}, {100, 0, 5});
+  ExpectDrivable(net, south);
+  EXPECT_GT(south.Length, 150);
+  for (int lane : south.Lanes) {
+    EXPECT_NE(net.Lanes()[lane].Road, *net.FindRoad("R_J1_0_J1_1"))
+        << "drove the one-way road the wrong way";
+  }
+  // Eastbound along the south edge, straight on at J1_0 is forbidden.
+  const auto east = net.FindRoute({20, 0, -1.75f}, {180, 0, -1.75f}, Vector3{1, 0, 0});
+  ExpectDrivable(net, east);
+  for (std::size_t i = 1; i < east.Lanes.size(); ++i) {
+    EXPECT_FALSE(east.Lanes[i - 1] == LaneOf(net, "J0_0", "J1_0") &&
+                 east.Lanes[i] == LaneOf(net, "J1_0", "J2_0"));
+  }
+  // The island is not joined to the grid.
+  EXPECT_FALSE(net.FindRoute({0, 0, 0}, {550, 0, 500}).Found);
+  EXPECT_TRUE(net.FindRoute({510, 0, 500}, {590, 0, 500}).Found);
+}
+
+TEST(RoadNetworkLoaderTest, BrokenFilesNameTheFileAndTheField) {
+  const std::string twoNodes = R"("nodes":[{"id":"A","x":0,"z":0},{"id":"B","x":50,"z":0}])";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not JSON", "{nodes", "roads.json: (top level): expected a JSON object"},
+      {"no nodes", R"({"roads":[]})", "roads.json: nodes: missing"},
+      {"no roads", "{" + twoNodes + "}", "roads.json: roads: missing"},
+      {"empty id", R"({"nodes":[{"id":"","x":0,"z":0}],"roads":[]})",
+       "roads.json: nodes[0].id: expected a non-empty string"},
+      {"id twice", R"({"nodes":[{"id":"A","x":0,"z":0},{"id":"A","x":9,"z":0}],"roads":[]})",
+       "roads.json: nodes[1].id: \"A\" is used twice"},
+      {"no x", R"({"nodes":[{"id":"A","z":0}],"roads":[]})", "roads.json: nodes[0].x: missing"},
+      {"text x", R"({"nodes":[{"id":"A","x":"0","z":0}],"roads":[]})",
+       "roads.json: nodes[0].x: expected a number"},
+      {"bad kind", R"({"nodes":[{"id":"A","x":0,"z":0,"kind":"ramp"}],"roads":[]})",
+       "roads.json: nodes[0].kind: expected"},
+      {"unknown node", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"C"}]})",
+       "roads.json: roads[0].to: unknown node \"C\""},
+      {"road without to", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A"}]})",
+       "roads.json: roads[0].to: missing"},
+      {"zero length",
+       R"({"nodes":[{"id":"A","x":5,"z":5},{"id":"B","x":5,"z":5}],
+           "roads":[{"id":"R","from":"A","to":"B"}]})",
+       "roads.json: roads[0]: road of zero length"},
+      {"road to itself", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"A"}]})",
+       "roads.json: roads[0]: road of zero length"},
+      {"road id twice",
+       "{" + twoNodes +
+           R"(,"roads":[{"id":"R","from":"A","to":"B"},{"id":"R","from":"B","to":"A"}]})",
+       "roads.json: roads[1].id: \"R\" is used twice"},
+      {"same nodes twice",
+       "{" + twoNodes +
+           R"(,"roads":[{"id":"R","from":"A","to":"B"},{"id":"S","from":"B","to":"A"}]})",
+       "roads.json: roads[1]: joins the same nodes as road \"R\""},
+      {"half a lane", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"B","lanes":1.5}]})",
+       "roads.json: roads[0].lanes: expected a whole number"},
+      {"no lanes", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"B","lanes":0}]})",
+       "roads.json: roads[0].lanes: expected a number from 1 to 4"},
+      {"bad speed", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"B","speed":-4}]})",
+       "roads.json: roads[0].speed: expected a number from 5 to 130"},
+      {"no-turn off the roads", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"B"}],
+           "noTurns":[{"at":"B","from":"A","to":"A"},{"at":"A","from":"B","to":"B"}]})",
+       ""},  // legal: a U-turn ban at either end
+      {"no-turn without a road",
+       R"({"nodes":[{"id":"A","x":0,"z":0},{"id":"B","x":50,"z":0},{"id":"C","x":0,"z":50}],
+           "roads":[{"id":"R","from":"A","to":"B"}],
+           "noTurns":[{"at":"A","from":"C","to":"B"}]})",
+       "roads.json: noTurns[0].from: no road leads from \"C\" to \"A\""},
+      {"bad lane width", R"({"laneWidth":0,"nodes":[],"roads":[]})",
+       "roads.json: laneWidth: expected a number from 1 to 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.message.empty()) {
+      EXPECT_NO_THROW(Load(c.text));
+      continue;
+    }
+    try {
+      Load(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  EXPECT_THROW(RoadNetworkLoader::Load("/nonexistent/roads.json"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace sb
