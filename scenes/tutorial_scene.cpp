@@ -312,17 +312,18 @@ class Builder {
     brake.AddComponent<Pedal>().PedalKind = Pedal::Kind::Brake;
     AddArrow(brake);
 
+    // The steering control of every control type is taught at once: the buttons, the wheel
+    // or tilt, whichever the chosen type shows (tilt has no widget, only the label).
     GameObject& steer = Object(world_, "SteerButtons", &canvas);
     steer.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {-660, -360}, {460, 220});
     GameObject& left = TaughtButton(steer, "LeftButton", "LEFT", {-120, 0}, {200, 200}, 2);
     left.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Left;
     GameObject& right = TaughtButton(steer, "RightButton", "RIGHT", {120, 0}, {200, 200}, 2);
     right.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Right;
-    AddArrow(steer);
-
-    GameObject& wheel =
-        UiBuilder::AddBox(canvas, "SteeringWheel", {-660, -330}, {320, 320}, kControl);
+    GameObject& wheel = UiBuilder::AddBox(steer, "SteeringWheel", {0, 30}, {320, 320}, kControl);
     wheel.AddComponent<SteeringWheel>();
+    UiBuilder::AddLabel(steer, "SteerLabel", "STEER", {0, -135}, {300, 50}, kLetterFontSize);
+    AddArrow(steer);
 
     for (GameObject* control : {&accelerator, &brake, &steer}) {
       control->SetActive(false);

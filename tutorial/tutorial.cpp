@@ -9,6 +9,9 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/pedal.h"
+#include "platform/vehicle/steer_button.h"
+#include "platform/vehicle/steering_wheel.h"
 #include "play/object_helpers.h"
 #include "play/reward_multiplier_zoom.h"
 #include "play/target_camera.h"
@@ -73,6 +76,10 @@ void Tutorial::Awake() {
     Player = bus->GetComponent<TutorialPlayer>();
   } else if (!Buses.empty()) {
     Log::Error("Tutorial: no tutorial bus for the selected bus " + std::to_string(SelectedBus));
+  }
+  if (auto* controls = GetWorld().Services().Get<VehicleControls>()) {
+    controls->AddAxisPressHandler(*this,
+                                  [this](VehicleControls::Axis axis) { OnAxisPressed(axis); });
   }
   StartCoroutine(PlayTextOnInstruction());
 }
@@ -167,6 +174,28 @@ void Tutorial::OnUIButtonClick(int ButtonNum) {
   // checkpoints.
   SetActive(At(UiObjectsToOffOnStart, ButtonNum + 1), true);
   CanShowNoti = true;
+}
+
+// Keys, the gamepad, the steering wheel and tilt do what the taught control does, so they count
+// as presses on it: the control being taught is the one shown and not yet completed.
+void Tutorial::OnAxisPressed(VehicleControls::Axis axis) {
+  const int counted = static_cast<int>(std::min(UiObjectsToOffOnStart.size(), ClickToCount.size()));
+  for (int k = 0; k < counted; ++k) {
+    const GameObject* control = UiObjectsToOffOnStart[static_cast<std::size_t>(k)];
+    if (!control || !control->ActiveInHierarchy() || IsCompleted(*control)) continue;
+    if (Teaches(*control, axis)) OnUIButtonClick(k);
+    return;
+  }
+}
+
+bool Tutorial::Teaches(const GameObject& control, VehicleControls::Axis axis) {
+  using Axis = VehicleControls::Axis;
+  if (axis == Axis::Steer) {
+    return control.GetComponentInChildren<SteerButton>(true) ||
+           control.GetComponentInChildren<SteeringWheel>(true);
+  }
+  const Pedal* pedal = control.GetComponentInChildren<Pedal>(true);
+  return pedal && (pedal->PedalKind == Pedal::Kind::Accelerator) == (axis == Axis::Throttle);
 }
 
 void Tutorial::OnHeadlightsButtonClick() {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/vehicle/vehicle_controls.h"
 
 namespace sb {
 
@@ -129,6 +130,8 @@ class Tutorial : public Component {
   void ShowTutorialCompletePanel();
   void DisableGearDownHand();
   void TypeNotification(const std::string& message);
+  void OnAxisPressed(VehicleControls::Axis axis);
+  static bool Teaches(const GameObject& control, VehicleControls::Axis axis);
   // Both ways of paying end here; the first one pays, a later one pays nothing.
   bool PayCoins(int coins);
 

@@ -111,12 +111,17 @@ void VehicleControls::AddPlayerVehicleHandler(Component& owner,
   Add(vehicleHandlers_, owner, std::move(handler));
 }
 
+void VehicleControls::AddAxisPressHandler(Component& owner, std::function<void(Axis)> handler) {
+  Add(axisHandlers_, owner, std::move(handler));
+}
+
 void VehicleControls::RemoveHandlers(const Component& owner) {
   auto mine = [&](const auto& h) { return h.Owner == &owner; };
   std::erase_if(leverHandlers_, mine);
   std::erase_if(dashboardHandlers_, mine);
   std::erase_if(pedalHandlers_, mine);
   std::erase_if(vehicleHandlers_, mine);
+  std::erase_if(axisHandlers_, mine);
 }
 
 void VehicleControls::NotifyGearLever(float value) {
@@ -160,6 +165,7 @@ void VehicleControls::OnObjectDestroyed(World& /*world*/, GameObject& object) {
   std::erase_if(dashboardHandlers_, mine);
   std::erase_if(pedalHandlers_, mine);
   std::erase_if(vehicleHandlers_, mine);
+  std::erase_if(axisHandlers_, mine);
 }
 
 // --- the frame
@@ -208,13 +214,11 @@ void VehicleControls::RoutePointers(World& world) {
   }
 }
 
+// The steer buttons are left out: they are buttons and report their own clicks.
 float VehicleControls::SteerFromScreen(World& world) const {
   float steer = 0;
   switch (mode_) {
     case ControlMode::TouchButtons:
-      for (HoldWidget* w : widgets_) {
-        if (auto* b = dynamic_cast<SteerButton*>(w)) steer += b->Value();
-      }
       break;
     case ControlMode::SteeringWheel:
       for (HoldWidget* w : widgets_) {
@@ -228,6 +232,27 @@ float VehicleControls::SteerFromScreen(World& world) const {
       break;
   }
   return steer;
+}
+
+void VehicleControls::ReportAxisPresses(World& world, const float (&offScreen)[3]) {
+  const double dt = world.GetTime().UnscaledDeltaTime();
+  for (int i = 0; i < 3; ++i) {
+    double& heldFor = axisHeldFor_[i];
+    if (std::fabs(offScreen[i]) < kAxisPressed) {
+      heldFor = -1;
+      continue;
+    }
+    bool press = heldFor < 0;
+    heldFor = press ? 0 : heldFor + dt;
+    if (heldFor >= kAxisRepeatSeconds) {
+      heldFor -= kAxisRepeatSeconds;
+      press = true;
+    }
+    if (press) {
+      Axis axis = static_cast<Axis>(i);
+      Run(axisHandlers_, axis);
+    }
+  }
 }
 
 void VehicleControls::OnFrameStart(World& world) {
@@ -248,15 +273,19 @@ void VehicleControls::OnFrameStart(World& world) {
     steer += DeadZone(Finite(input->GetAxis(A::LeftX)));
     handbrake = input->GetKey(K::Space) || input->GetButton(Input::GamepadButton::South);
   }
+  if (held_[0]) throttle = std::max(throttle, *held_[0]);
+  if (held_[1]) brake = std::max(brake, *held_[1]);
+  if (held_[2]) steer += *held_[2];
+  ReportAxisPresses(world, {throttle, brake, steer});
   for (HoldWidget* w : widgets_) {
     if (auto* pedal = dynamic_cast<Pedal*>(w)) {
       float& target = pedal->PedalKind == Pedal::Kind::Accelerator ? throttle : brake;
       target = std::max(target, pedal->Amount());
+    } else if (auto* button = dynamic_cast<SteerButton*>(w);
+               button && mode_ == ControlMode::TouchButtons) {
+      steer += button->Value();
     }
   }
-  if (held_[0]) throttle = std::max(throttle, *held_[0]);
-  if (held_[1]) brake = std::max(brake, *held_[1]);
-  if (held_[2]) steer += *held_[2];
   player_->Throttle = std::clamp(throttle, 0.0f, 1.0f);
   player_->Brake = std::clamp(brake, 0.0f, 1.0f);
   player_->Steer = std::clamp(steer, -1.0f, 1.0f);

@@ -52,6 +52,12 @@ class VehicleControls : public Service {
   void AddDashboardHandler(Component& owner, std::function<void(DashboardButton& button)> handler);
   void AddPedalHandler(Component& owner, std::function<void(const std::string& pedalName)> handler);
   void AddPlayerVehicleHandler(Component& owner, std::function<void(CarController& car)> handler);
+  // A press of an axis (throttle, brake, or steering to either side) made by anything but an
+  // on-screen button, which reports its own clicks: keys, gamepad, the steering wheel, tilt and
+  // held values. Holding counts again every kAxisRepeatSeconds, as a held key repeats.
+  void AddAxisPressHandler(Component& owner, std::function<void(Axis axis)> handler);
+  static constexpr double kAxisRepeatSeconds = 0.4;
+  static constexpr float kAxisPressed = 0.5f;
   void RemoveHandlers(const Component& owner);
 
   // --- called by the widgets --------------------------------------------------------------
@@ -84,6 +90,7 @@ class VehicleControls : public Service {
   void RoutePointers(World& world);
   void ApplyModeToWidgets(World& world);
   float SteerFromScreen(World& world) const;
+  void ReportAxisPresses(World& world, const float (&offScreen)[3]);
 
   CarController* player_ = nullptr;
   GearLever* lever_ = nullptr;
@@ -97,6 +104,8 @@ class VehicleControls : public Service {
   std::vector<Handler<std::function<void(DashboardButton&)>>> dashboardHandlers_;
   std::vector<Handler<std::function<void(const std::string&)>>> pedalHandlers_;
   std::vector<Handler<std::function<void(CarController&)>>> vehicleHandlers_;
+  std::vector<Handler<std::function<void(Axis)>>> axisHandlers_;
+  double axisHeldFor_[3] = {-1, -1, -1};  // real seconds since the press; < 0 while let go
 };
 
 }  // namespace sb

@@ -93,6 +93,28 @@ TEST_F(CarControllerTest, SteeringRightTurnsRight) {
   EXPECT_GT(car->SteerAngle(), 0);
 }
 
+// A bus held at a stop is frozen and then released; standing still after that must not let the
+// physics put it to sleep where the drive force no longer reaches it.
+TEST_F(CarControllerTest, ABusReleasedFromAFreezeDrivesOnAfterStandingStill) {
+  car->StartEngine();
+  Rigidbody& body = *car->Object().GetComponent<Rigidbody>();
+  for (int hold = 0; hold < 2; ++hold) {
+    SCOPED_TRACE(hold);
+    body.IsKinematic = true;
+    Seconds(1);
+    body.IsKinematic = false;
+    Seconds(5);
+    const float from = BusPosition().z;
+    car->Throttle = 1;
+    Seconds(3);
+    EXPECT_GT(BusPosition().z - from, 3);
+    car->Throttle = 0;
+    car->Brake = 1;
+    Seconds(4);
+    car->Brake = 0;
+  }
+}
+
 using CarControllerRamp = BusFixture;
 
 TEST_F(CarControllerRamp, ClimbsATenPercentRamp) {

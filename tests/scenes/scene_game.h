@@ -1,0 +1,147 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/consent/consent_status.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_controls.h"
+#include "services/ads_manager.h"
+#include "state/game_manager.h"
+#include "tests/support/headless_game.h"
+
+namespace sb::testing {
+
+// The whole game in memory with every real scene, played with the inputs a player has: keys,
+// pointer presses on the canvas, the accelerometer, and the buttons a player can press.
+class SceneGame : public test::HeadlessGame {
+ public:
+  explicit SceneGame(const nlohmann::json& settings = nlohmann::json::object())
+      : HeadlessGame(Defaults(), settings) {
+    World& w = GetWorld();
+    w.LoadSceneNow("Consent");
+    w.Frame(kFrame);  // the managers start
+    AdsManager::Instance(w)->SetupAndInitializeAds(ConsentStatus::NotRequired);
+    Run(0.2);
+  }
+
+  GameManager& Game() { return *GameManager::Instance(GetWorld()); }
+  VirtualInput& Keys() { return static_cast<VirtualInput&>(*GetWorld().Services().Get<Input>()); }
+  VehicleControls& Controls() { return *GetWorld().Services().Get<VehicleControls>(); }
+
+  bool IsActive(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+  // Runs frames until `done` holds; false after `seconds` of real time without it.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const double end = RealTime() + seconds;
+    while (!done()) {
+      if (RealTime() > end) return false;
+      GetWorld().Frame(kFrame);
+    }
+    return true;
+  }
+  bool WaitActive(const std::string& path, double seconds) {
+    return RunUntil([&] { return IsActive(path); }, seconds);
+  }
+  bool WaitScene(const std::string& name, double seconds) {
+    return RunUntil([&] { return GetWorld().SceneName() == name; }, seconds);
+  }
+
+  // Presses the button for `operation` as soon as a player could (a notice or an ad may cover it
+  // for a moment).
+  bool PressSoon(const std::string& operation, const std::optional<std::string>& argument = {},
+                 double seconds = 6) {
+    return RunUntil([&] { return CanPress(operation, argument); }, seconds) &&
+           Press(operation, argument);
+  }
+
+  // The centre of an interface element on the canvas.
+  Vector2 CentreOf(const std::string& path) {
+    GameObject* o = Find(path);
+    const RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr) << "no interface element " << path;
+    return r ? r->CanvasRect().Center() : Vector2{};
+  }
+
+  // From the main menu's first screen to the first level of passenger mode.
+  void ChooseFirstLevel() {
+    ASSERT_TRUE(PressSoon("OnMainMenuPlayClick"));
+    ASSERT_TRUE(WaitActive("PlayButtonOnBusSelection", 6));
+    ASSERT_TRUE(Press("OnBusSelectionPlayClick"));
+    ASSERT_TRUE(Press("OnModeSelectionClick", "0"));
+    ASSERT_TRUE(Press("OnPassengerLevelButtonClick", "1"));
+  }
+
+  CarController& Bus() {
+    CarController* car = Controls().PlayerVehicle();
+    EXPECT_NE(car, nullptr);
+    return *car;
+  }
+  bool BusIsHeld() {
+    const Rigidbody* body = Bus().Object().GetComponent<Rigidbody>();
+    return body && body->IsKinematic;
+  }
+
+  // Drives with the arrow keys towards `target` (seen from above) at up to `kmh`, until `done`
+  // holds; then lets go of every key. False when it did not happen within `seconds`.
+  bool DriveTowards(const std::function<Vector3()>& target, float kmh,
+                    const std::function<bool()>& done, double seconds) {
+    const bool ok = RunUntil(
+        [&] {
+          if (done()) return true;
+          Steer(target(), kmh);
+          return false;
+        },
+        seconds);
+    LetGo();
+    return ok;
+  }
+  void LetGo() {
+    for (Input::Key k : {Input::Key::Up, Input::Key::Down, Input::Key::Left, Input::Key::Right})
+      Keys().SetKey(k, false);
+  }
+  // Brakes until the bus stands.
+  void Stop() {
+    Keys().SetKey(Input::Key::Down, true);
+    RunUntil([&] { return Bus().Speed() < 0.1f; }, 10);
+    Run(0.3);
+    LetGo();
+  }
+
+ private:
+  void Steer(Vector3 target, float kmh) {
+    const Transform& t = Bus().GetTransform();
+    const Vector3 f = t.Forward();
+    const Vector3 d = target - t.Position();
+    const float cross = f.z * d.x - f.x * d.z;  // > 0: the target lies to the right
+    const float dot = f.x * d.x + f.z * d.z;
+    const float angle = std::atan2(cross, dot) * 57.2958f;
+    Keys().SetKey(Input::Key::Right, angle > 2);
+    Keys().SetKey(Input::Key::Left, angle < -2);
+    const float speed = Bus().Speed();
+    Keys().SetKey(Input::Key::Up, speed < kmh);
+    Keys().SetKey(Input::Key::Down, speed > kmh + 4);
+  }
+
+  static nlohmann::json Defaults() {
+    return {{"ads.unit.banner", "banner-1"},     {"ads.unit.interstitial", "inter-1"},
+            {"ads.unit.rewarded", "rewarded-1"}, {"ads.unit.rewarded_interstitial", "rewinter-1"},
+            {"ads.fill.interstitial", false},    {"ads.latency", 0},
+            {"consent.region", "other"}};
+  }
+};
+
+}  // namespace sb::testing
