@@ -13,6 +13,16 @@ World& Component::GetWorld() const {
   return object_->GetWorld();
 }
 
+void Component::FixedUpdate() {
+  GetWorld().DropHook(*this, World::kFixedUpdateHook);
+}
+void Component::Update() {
+  GetWorld().DropHook(*this, World::kUpdateHook);
+}
+void Component::LateUpdate() {
+  GetWorld().DropHook(*this, World::kLateUpdateHook);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

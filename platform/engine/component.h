@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,9 +55,6 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -67,6 +65,13 @@ class Component {
   virtual void OnTriggerExit(Collider& /*other*/) {}
 
  private:
+  // The frame hooks. Their empty defaults are private so that no override can call them:
+  // running one tells the world that this component lacks the hook, and the world stops
+  // calling it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -74,7 +79,9 @@ class Component {
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
   bool destroyQueued_ = false;  // World::Destroy was asked; it happens at the end of the frame
-  int updateSlot_ = -1;         // index in the world's update list
+  bool listed_ = false;         // in the world's hook lists: live, started, not destroyed
+  std::uint8_t hooks_ = 0b111;  // hooks it may have, one bit per World::FrameHook
+  std::uint64_t order_ = 0;     // when it was added; updates run in this order
 };
 
 }  // namespace sb

@@ -118,8 +118,7 @@ std::size_t World::ObjectCount() const {
 // --- lifecycle -------------------------------------------------------------------
 
 void World::OnComponentAdded(Component& c) {
-  c.updateSlot_ = static_cast<int>(updateList_.size());
-  updateList_.push_back(&c);
+  c.order_ = nextOrder_++;
   if (buildDepth_ == 0 && c.object_->activeInHierarchy_) WakeComponent(c);
 }
 
@@ -135,12 +134,40 @@ void World::WakeComponent(Component& c) {
 void World::EnableComponent(Component& c) {
   c.live_ = true;
   c.OnEnable();
-  if (!c.started_) startQueue_.push_back(&c);
+  if (!c.started_) {
+    startQueue_.push_back(&c);
+  } else {
+    Admit(c);
+  }
 }
 
 void World::DisableComponent(Component& c) {
   c.live_ = false;
+  Withdraw(c);
   c.OnDisable();
+}
+
+void World::Admit(Component& c) {
+  if (c.listed_ || !c.live_ || !c.started_ || c.destroyed_) return;
+  c.listed_ = true;
+  for (int h = 0; h < kHookCount; ++h) {
+    if (c.hooks_ & (1u << h)) hookLists_[static_cast<std::size_t>(h)].Insert(c, c.order_);
+  }
+}
+
+void World::Withdraw(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  for (int h = 0; h < kHookCount; ++h) {
+    if (c.hooks_ & (1u << h)) hookLists_[static_cast<std::size_t>(h)].Remove(c.order_);
+  }
+}
+
+void World::DropHook(Component& c, FrameHook hook) {
+  const auto bit = static_cast<std::uint8_t>(1u << hook);
+  if (!(c.hooks_ & bit)) return;
+  c.hooks_ = static_cast<std::uint8_t>(c.hooks_ & ~bit);
+  if (c.listed_) hookLists_[hook].Remove(c.order_);
 }
 
 void World::OnEnabledChanged(Component& c) {
@@ -284,11 +311,7 @@ void World::DestroySubtreeComponents(GameObject& object) {
     invokes_.CancelAll(c);
     coroutines_.StopAll(c);
     std::erase(componentDestroyQueue_, &c);
-    if (c.updateSlot_ >= 0) {
-      updateList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-      ++updateHoles_;
-      c.updateSlot_ = -1;
-    }
+    Withdraw(c);
     services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
@@ -313,10 +336,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   invokes_.CancelAll(c);
   coroutines_.StopAll(c);
-  if (c.updateSlot_ >= 0) {
-    updateList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-    ++updateHoles_;
-  }
+  Withdraw(c);
   std::erase(startQueue_, &c);
   services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
   auto& list = c.object_->components_;
@@ -346,14 +366,6 @@ void World::EndOfFrame() {
     UnloadScene();
     BuildScene(index);
   }
-  if (updateHoles_ > 64 && updateHoles_ * 4 > updateList_.size()) CompactUpdateList();
-}
-
-void World::CompactUpdateList() {
-  std::erase(updateList_, nullptr);
-  for (std::size_t i = 0; i < updateList_.size(); ++i)
-    updateList_[i]->updateSlot_ = static_cast<int>(i);
-  updateHoles_ = 0;
 }
 
 // --- the frame -----------------------------------------------------------------------
@@ -366,18 +378,15 @@ void World::RunStarts() {
       if (c->started_ || !c->live_ || c->destroyed_) continue;
       c->started_ = true;
       c->Start();
+      Admit(*c);
     }
   }
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
+void World::RunHook(FrameHook hook, F&& f) {
   // Components added during the pass wait for the next frame.
-  const std::size_t count = updateList_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->live_ && c->started_) f(*c);
-  }
+  hookLists_[hook].ForEach(nextOrder_, f);
 }
 
 void World::Frame(double realDelta) {
@@ -390,16 +399,16 @@ void World::Frame(double realDelta) {
   while (fixedAccumulator_ >= step - 1e-9) {
     fixedAccumulator_ -= step;
     time_.AdvanceFixed();
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    RunHook(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     services_.ForEach([&](Service& s) { s.OnFixedStep(*this, step); });
     RunStarts();
   }
 
-  ForEachLive([](Component& c) { c.Update(); });
+  RunHook(kUpdateHook, [](Component& c) { c.Update(); });
   services_.ForEach([&](Service& s) { s.OnAfterUpdate(*this); });
   invokes_.RunDue();
   coroutines_.Resume();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  RunHook(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
   services_.ForEach([&](Service& s) { s.OnAfterLateUpdate(*this); });
   services_.ForEach([&](Service& s) { s.OnRender(*this); });
   EndOfFrame();

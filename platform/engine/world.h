@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 
 #include "platform/engine/coroutine_scheduler.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/hook_list.h"
 #include "platform/engine/instance_registry.h"
 #include "platform/engine/invoke_scheduler.h"
 #include "platform/engine/random.h"
@@ -96,6 +99,8 @@ class World {
   friend class GameObject;
   friend class Component;
 
+  enum FrameHook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
+
   struct SceneEntry {
     std::string name;
     SceneBuilder builder;
@@ -111,9 +116,14 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
 
-  void RunStarts();
+  // The hook lists hold exactly the live, started components (less the hooks they lack).
+  void Admit(Component& c);
+  void Withdraw(Component& c);
+  void DropHook(Component& c, FrameHook hook);
   template <class F>
-  void ForEachLive(F&& f);
+  void RunHook(FrameHook hook, F&& f);
+
+  void RunStarts();
   void EndOfFrame();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -123,7 +133,6 @@ class World {
   void UnloadScene();
   void BuildScene(int index);
   int IndexOf(std::string_view name) const;
-  void CompactUpdateList();
 
   // Declared first so that it is destroyed last: objects reach services as they go.
   ServiceRegistry services_;
@@ -140,8 +149,8 @@ class World {
   int sceneIndex_ = -1;
   int pendingScene_ = -1;
 
-  std::vector<Component*> updateList_;
-  std::size_t updateHoles_ = 0;
+  std::array<HookList, kHookCount> hookLists_;
+  std::uint64_t nextOrder_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -208,6 +210,80 @@ TEST(Lifecycle, DestroyedComponentLeavesItsObject) {
   world.Frame(0.016);
   EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+// Calls `act` from its Update, once, then records its updates.
+struct Actor : Component {
+  Log* log = nullptr;
+  std::string name;
+  std::function<void()> act;
+  void Update() override {
+    log->push_back(name);
+    if (auto a = std::exchange(act, nullptr)) a();
+  }
+};
+
+TEST(Lifecycle, UpdatesRunInOrderOfAdditionHoweverComponentsAreSwitched) {
+  Log log;
+  World world;
+  std::vector<Actor*> actors;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    auto& actor = world.CreateObject(name).AddComponent<Actor>();
+    actor.log = &log;
+    actor.name = name;
+    actors.push_back(&actor);
+  }
+  world.Frame(0.016);
+  Actor& a = *actors[0];
+  Actor& b = *actors[1];
+  Actor& c = *actors[2];
+  Actor& d = *actors[3];
+  // Switched back on in another order, they still update in the order they were added.
+  for (Actor* x : actors) x->SetEnabled(false);
+  d.SetEnabled(true);
+  b.SetEnabled(true);
+  a.SetEnabled(true);
+  log.clear();
+  world.Frame(0.016);
+  EXPECT_EQ(log, (Log{"a", "b", "d"}));
+
+  // During a pass: one switched on ahead of the caller is called in this pass, one behind it
+  // waits for the next; one switched off ahead of the caller is skipped.
+  a.SetEnabled(false);
+  b.act = [&] {
+    a.SetEnabled(true);
+    c.SetEnabled(true);
+    d.SetEnabled(false);
+  };
+  log.clear();
+  world.Frame(0.016);
+  world.Frame(0.016);
+  EXPECT_EQ(log, (Log{"b", "c", "a", "b", "c"}));
+}
+
+TEST(Lifecycle, EachHookReachesTheComponentsThatHaveIt) {
+  Log log;
+  World world;
+  struct Fixed : Component {
+    Log* log = nullptr;
+    void FixedUpdate() override { log->push_back("fixed"); }
+  };
+  struct Late : Component {
+    Log* log = nullptr;
+    void LateUpdate() override { log->push_back("late"); }
+  };
+  struct Base : Component {
+    Log* log = nullptr;
+    void Update() override { log->push_back("update"); }
+  };
+  struct Derived : Base {};  // inherits its hook from a base of its own
+  GameObject& o = world.CreateObject("o");
+  o.AddComponent<Late>().log = &log;
+  o.AddComponent<Derived>().log = &log;
+  o.AddComponent<Fixed>().log = &log;
+  for (int i = 0; i < 3; ++i) world.Frame(0.02);
+  EXPECT_EQ(log,
+            (Log{"fixed", "update", "late", "fixed", "update", "late", "fixed", "update", "late"}));
 }
 
 TEST(Scenes, ObjectsMovedUnderAPersistentParentSurviveTheLoadWithTheirChildren) {
