@@ -1,6 +1,7 @@
 #include "menu/main_menu.h"
 
 #include <string>
+#include <utility>
 
 #include "menu/daily_reward_view.h"
 #include "menu/menu_helpers.h"
@@ -11,12 +12,25 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "services/reward_recipients.h"
 #include "state/game_manager.h"
 #include "state/game_utils.h"
 #include "state/sound_manager.h"
 #include "state/vehicle_item.h"
 
 namespace sb {
+
+namespace {
+
+// The menu's rewarded videos and what each pays.
+constexpr std::pair<const char*, void (MainMenu::*)()> kRewards[] = {
+    {"FreeCoinsRV", &MainMenu::GiveRewardAfterRewardedVideoAd},
+    {"FreeCoinsRI", &MainMenu::GiveRewardAfterRewardedInterAd},
+    {"TryBus", &MainMenu::UnlockBusAfterAd},
+    {"UnlockMode", &MainMenu::UnlockModeAfterAd},
+};
+
+}  // namespace
 
 using menu_helpers::SetActive;
 using menu_helpers::SetText;
@@ -85,6 +99,8 @@ void MainMenu::Awake() {
   World& world = GetWorld();
   world.GetTime().SetTimeScale(1);
   world.Instances().Set(this);
+  RewardRecipients& recipients = RewardRecipients::Of(world);
+  for (const auto& [id, pay] : kRewards) recipients.Register(id, *this);
   if (AdsManager* ads = Ads()) {
     ads->HideBannerOnTopLeft();
     ads->HideBigBanner();
@@ -117,6 +133,17 @@ void MainMenu::Awake() {
 void MainMenu::OnDestroy() {
   if (DailyRewardPanelView) DailyRewardPanelView->SetRewards(nullptr);
   GetWorld().Instances().Clear(this);
+  if (RewardRecipients* recipients = RewardRecipients::Find(GetWorld())) recipients->Remove(*this);
+}
+
+void MainMenu::OnRewardEarned(const std::string& rewardFor) {
+  for (const auto& [id, pay] : kRewards) {
+    if (rewardFor == id) (this->*pay)();
+  }
+}
+
+void MainMenu::OnRewardAdNotShown(const std::string& rewardFor) {
+  if (rewardFor == "FreeCoinsRV") NoAdAvailable();
 }
 
 void MainMenu::CreateDailyRewards() {

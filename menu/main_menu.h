@@ -7,6 +7,7 @@
 #include "platform/dailyrewards/daily_rewards.h"
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "services/reward_recipient.h"
 
 namespace sb {
 
@@ -26,9 +27,8 @@ struct LevelItem;
 // buying and trying, mode and level selection, settings, free coins, the returning player's
 // rewarded offer, the daily reward, exit and the links out of the game. It keeps no progress of
 // its own: it shows the game manager's state and changes it only through its operations.
-// Publishes itself while the menu scene is loaded; the ads manager reaches it through Instance
-// to hand over rewards.
-class MainMenu : public Component {
+// Publishes itself while the menu scene is loaded, and is the reward recipient of its videos.
+class MainMenu : public Component, public RewardRecipient {
  public:
   static constexpr double kSetViewContentsDelay = 0.1;
   static constexpr float kLoadingStep = 0.015f;
@@ -159,6 +159,9 @@ class MainMenu : public Component {
   void CoinsRewarded();
 
   // --- called by other components -----------------------------------------------------------
+  // Pays the free coins, the try-a-bus and the unlock-mode videos through the operations below.
+  void OnRewardEarned(const std::string& rewardFor) override;
+  void OnRewardAdNotShown(const std::string& rewardFor) override;
   // The free-coins video paid its reward.
   virtual void GiveRewardAfterRewardedVideoAd();
   // The countdown offer's rewarded interstitial paid its reward.

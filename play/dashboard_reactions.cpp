@@ -8,7 +8,6 @@
 #include "play/object_helpers.h"
 #include "play/play_scene_ui.h"
 #include "state/sound_manager.h"
-#include "tutorial/tutorial.h"
 
 namespace sb {
 namespace {
@@ -37,9 +36,8 @@ DashboardReactions::Glows DashboardReactions::CurrentGlows() const {
     return {ui->LeftSignalGlow, ui->RightSignalGlow, ui->HazardLightGlow,
             ui->DGlow,          ui->NGlow,           ui->RGlow};
   }
-  if (const Tutorial* tutorial = Tutorial::Instance(GetWorld())) {
-    return {tutorial->LeftSignalGlow, tutorial->RightSignalGlow, tutorial->HazardLightGlow,
-            tutorial->DGlow,          tutorial->NGlow,           tutorial->RGlow};
+  if (const auto* source = GetWorld().Instances().Get<DashboardGlowSource>()) {
+    return source->CurrentDashboardGlows();
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/vehicle/gear_lever.h"
+#include "play/dashboard_glow_source.h"
 
 namespace sb {
 
@@ -10,7 +11,8 @@ class GameObject;
 
 // The game's reactions to the bus's on-screen gear lever and dashboard buttons: the click, the
 // gear and indicator highlights and the reversing beep. The highlights are the play scene's,
-// else the tutorial's; with neither only the vehicle and the sound change. Nothing happens
+// else those of the published DashboardGlowSource (the tutorial's); with neither only the
+// vehicle and the sound change. Nothing happens
 // while no player vehicle is registered.
 class DashboardReactions : public Component {
  public:
@@ -23,14 +25,7 @@ class DashboardReactions : public Component {
   void OnDestroy() override;
 
  private:
-  struct Glows {
-    GameObject* Left = nullptr;
-    GameObject* Right = nullptr;
-    GameObject* Hazard = nullptr;
-    GameObject* D = nullptr;
-    GameObject* N = nullptr;
-    GameObject* R = nullptr;
-  };
+  using Glows = DashboardGlows;
   Glows CurrentGlows() const;
 
   GearLever::Position lastPosition_ = GearLever::Position::Drive;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -15,12 +16,22 @@
 #include "play/player.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "services/reward_recipients.h"
 #include "state/game_manager.h"
 #include "state/sound_manager.h"
 
 namespace sb {
 
 namespace {
+
+constexpr const char* kExtraTimeReward = "ExtraTimeReward";
+
+// The play scene's rewarded videos and what each pays.
+constexpr std::pair<const char*, void (PlaySceneUI::*)()> kRewards[] = {
+    {kExtraTimeReward, &PlaySceneUI::GiveExtraSecondsReward},
+    {"CoinsMultiplierReward", &PlaySceneUI::GiveRewardOfCoinsMultiplier},
+    {"AutoPark", &PlaySceneUI::AutoParkAfterRewarded},
+};
 
 constexpr double kHandAndMapDelay = 2;
 constexpr double kStopSoundDelay = 2;
@@ -76,6 +87,8 @@ void PlaySceneUI::Awake() {
   World& world = GetWorld();
   world.GetTime().SetTimeScale(1);
   world.Instances().Set(this);
+  RewardRecipients& recipients = RewardRecipients::Of(world);
+  for (const auto& [id, pay] : kRewards) recipients.Register(id, *this);
   if (AdsManager* ads = Ads()) {
     ads->HideBannerOnTopRight();
     ads->HideBigBanner();
@@ -99,6 +112,23 @@ void PlaySceneUI::Start() {
 
 void PlaySceneUI::OnDestroy() {
   GetWorld().Instances().Clear(this);
+  if (RewardRecipients* recipients = RewardRecipients::Find(GetWorld())) recipients->Remove(*this);
+}
+
+void PlaySceneUI::OnRewardEarned(const std::string& rewardFor) {
+  for (const auto& [id, pay] : kRewards) {
+    if (rewardFor == id) (this->*pay)();
+  }
+}
+
+void PlaySceneUI::OnRewardAdNotShown(const std::string& rewardFor) {
+  if (rewardFor == kExtraTimeReward) OnSkipRewardedInterClick();
+}
+
+// The extra-time offer has stopped the level; closing its ad early must not leave it stopped
+// for ever, so it ends the level as time-up, as skipping the offer does.
+void PlaySceneUI::OnRewardAdClosedEarly(const std::string& rewardFor) {
+  if (rewardFor == kExtraTimeReward) OnSkipRewardedInterClick();
 }
 
 // --- opening and the timer --------------------------------------------------------------------
@@ -141,7 +171,7 @@ Coroutine PlaySceneUI::ShowRewardedInterstitialPopup() {
   }
   if (ShowRewardedInterstitialAd) {
     if (AdsManager* ads = Ads()) {
-      ads->RewardedAdFor = "ExtraTimeReward";
+      ads->RewardedAdFor = kExtraTimeReward;
       ads->ShowRewardedInterstitialAd();
     } else {
       // Nobody could ever answer the offer: end the level as a time-up instead of hanging.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "services/reward_recipient.h"
 
 namespace sb {
 
@@ -23,9 +24,8 @@ struct LevelItem;
 // The play scene's interface and level flow: the opening, the timer and its extra-time offer,
 // failure, time-up, pause, the fade the bus's cut-scenes use, the driving buttons and the
 // in-level settings, and the result screen with its rewards and the saving of progress.
-// Publishes itself while the play scene is loaded; the ads manager reaches it through Instance
-// to hand over rewards.
-class PlaySceneUI : public Component {
+// Publishes itself while the play scene is loaded, and is the reward recipient of its videos.
+class PlaySceneUI : public Component, public RewardRecipient {
  public:
   static constexpr int kExtraSeconds = 30;
   static constexpr int kOfferSeconds = 5;
@@ -136,6 +136,11 @@ class PlaySceneUI : public Component {
   void OnResumeButtonClick();
   void OnReplayButtonClick();
   void OnHomeButtonClick();
+  // Pays the extra-time, coins-multiplier and auto-park videos through the operations below.
+  void OnRewardEarned(const std::string& rewardFor) override;
+  // An extra-time video not shown or closed early ends the level as time-up.
+  void OnRewardAdNotShown(const std::string& rewardFor) override;
+  void OnRewardAdClosedEarly(const std::string& rewardFor) override;
   // The extra-time offer was skipped or could not be shown: the level ends as time-up.
   virtual void OnSkipRewardedInterClick();
   // The extra-time offer paid its reward.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/main_menu.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/consent/consent_sdk.h"
 #include "platform/engine/log.h"
@@ -15,9 +14,9 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/persistent_canvas.h"
 #include "platform/ui/text.h"
-#include "play/play_scene_ui.h"
 #include "services/analytics_manager.h"
-#include "tutorial/tutorial.h"
+#include "services/reward_recipient.h"
+#include "services/reward_recipients.h"
 
 namespace sb {
 
@@ -25,53 +24,23 @@ namespace {
 
 constexpr const char* kExtraTimeReward = "ExtraTimeReward";
 
-// Who is paid for which reward identifier, in the order the identifiers are compared.
-struct RewardRoute {
-  const char* Id;
-  void (*Earned)(World&);
+// The reward identifiers that are paid, in the order they are compared; each is paid to the
+// recipient registered for it, and dropped when none is (its scene has gone).
+constexpr const char* kRewardIds[] = {
+    "FreeCoinsRV",
+    "FreeCoinsRI",
+    kExtraTimeReward,
+    "TryBus",
+    "UnlockMode",
+    "CoinsMultiplierReward",
+    "CoinsMultiplierRewardTutorial",
+    "AutoPark",
+    "SkipTutorial",
 };
 
-const RewardRoute kRewardRoutes[] = {
-    {"FreeCoinsRV",
-     [](World& w) {
-       if (auto* menu = MainMenu::Instance(w)) menu->GiveRewardAfterRewardedVideoAd();
-     }},
-    {"FreeCoinsRI",
-     [](World& w) {
-       if (auto* menu = MainMenu::Instance(w)) menu->GiveRewardAfterRewardedInterAd();
-     }},
-    {kExtraTimeReward,
-     [](World& w) {
-       if (auto* ui = PlaySceneUI::Instance(w)) ui->GiveExtraSecondsReward();
-     }},
-    {"TryBus",
-     [](World& w) {
-       if (auto* menu = MainMenu::Instance(w)) menu->UnlockBusAfterAd();
-     }},
-    {"UnlockMode",
-     [](World& w) {
-       if (auto* menu = MainMenu::Instance(w)) menu->UnlockModeAfterAd();
-     }},
-    {"CoinsMultiplierReward",
-     [](World& w) {
-       if (auto* ui = PlaySceneUI::Instance(w)) ui->GiveRewardOfCoinsMultiplier();
-     }},
-    {"CoinsMultiplierRewardTutorial",
-     [](World& w) {
-       if (auto* tutorial = Tutorial::Instance(w)) tutorial->GiveRewardOfCoinsMultiplier();
-     }},
-    {"AutoPark",
-     [](World& w) {
-       if (auto* ui = PlaySceneUI::Instance(w)) ui->AutoParkAfterRewarded();
-     }},
-    {"SkipTutorial",
-     [](World& w) {
-       if (auto* tutorial = Tutorial::Instance(w)) tutorial->OnNextButtonClick();
-     }},
-};
-
-void SkipExtraTime(World& world) {
-  if (auto* ui = PlaySceneUI::Instance(world)) ui->OnSkipRewardedInterClick();
+RewardRecipient* RecipientFor(World& world, const std::string& rewardFor) {
+  RewardRecipients* recipients = RewardRecipients::Find(world);
+  return recipients ? recipients->For(rewardFor) : nullptr;
 }
 
 }  // namespace
@@ -519,26 +488,27 @@ void AdsManager::ShowRewardedInterstitialAd() {
 }
 
 void AdsManager::RewardedAdEnded(bool& earned) {
-  // The extra-time offer has stopped the level; closing its ad early must not leave it
-  // stopped for ever, so it ends the level as time-up, as skipping the offer does.
-  if (!earned && RewardedAdFor == kExtraTimeReward) SkipExtraTime(GetWorld());
+  // Closing early pays nothing, but the recipient may be waiting on the ad (the extra-time offer
+  // has stopped the level and must not leave it stopped for ever).
+  if (!earned) {
+    if (RewardRecipient* recipient = RecipientFor(GetWorld(), RewardedAdFor)) {
+      recipient->OnRewardAdClosedEarly(RewardedAdFor);
+    }
+  }
   earned = false;
 }
 
 void AdsManager::RewardedVideoAdResult(bool result) {
   World& world = GetWorld();
   const std::string rewardFor = RewardedAdFor;
+  RewardRecipient* recipient = RecipientFor(world, rewardFor);
   if (!result) {
-    if (rewardFor == "FreeCoinsRV") {
-      if (auto* menu = MainMenu::Instance(world)) menu->NoAdAvailable();
-    } else if (rewardFor == kExtraTimeReward) {
-      SkipExtraTime(world);
-    }
+    if (recipient) recipient->OnRewardAdNotShown(rewardFor);
     return;
   }
-  for (const auto& route : kRewardRoutes) {
-    if (rewardFor == route.Id) {
-      route.Earned(world);
+  for (const char* id : kRewardIds) {
+    if (rewardFor == id) {
+      if (recipient) recipient->OnRewardEarned(rewardFor);
       break;
     }
   }

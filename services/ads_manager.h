@@ -22,7 +22,7 @@ class World;
 // The one way into the ads SDK: consent-dependent initialisation, three banner slots, one held
 // ad of each full-screen kind (reloaded with a growing back-off after failures), the
 // interstitial gate that callers poll through MoveOnAfterAd, the rewarded ads whose earned
-// reward is handed to the scene component named by RewardedAdFor, and the network wait that
+// reward is handed to the RewardRecipient registered for RewardedAdFor, and the network wait that
 // pauses the game while the device is offline. A persistent singleton.
 class AdsManager : public Component {
  public:

@@ -16,6 +16,7 @@
 #include "play/reward_multiplier_zoom.h"
 #include "play/target_camera.h"
 #include "services/ads_manager.h"
+#include "services/reward_recipients.h"
 #include "state/game_manager.h"
 #include "state/sound_manager.h"
 #include "tutorial/tutorial_player.h"
@@ -23,6 +24,9 @@
 
 namespace sb {
 namespace {
+
+constexpr const char* kCoinsMultiplierReward = "CoinsMultiplierRewardTutorial";
+constexpr const char* kSkipTutorialReward = "SkipTutorial";
 
 constexpr float kBackgroundVolume = 0.1f;
 constexpr int kPickUpCheckPoint = 2;
@@ -52,6 +56,10 @@ Tutorial* Tutorial::Instance(World& world) {
 
 void Tutorial::Awake() {
   GetWorld().Instances().Set(this);
+  GetWorld().Instances().Set<DashboardGlowSource>(this);
+  RewardRecipients& recipients = RewardRecipients::Of(GetWorld());
+  recipients.Register(kCoinsMultiplierReward, *this);
+  recipients.Register(kSkipTutorialReward, *this);
   if (AdsManager* ads = Ads()) {
     ads->CheckInternet();
     ads->HideBannerOnTopRight();
@@ -86,6 +94,20 @@ void Tutorial::Awake() {
 
 void Tutorial::OnDestroy() {
   GetWorld().Instances().Clear(this);
+  GetWorld().Instances().Clear<DashboardGlowSource>(this);
+  if (RewardRecipients* recipients = RewardRecipients::Find(GetWorld())) recipients->Remove(*this);
+}
+
+DashboardGlows Tutorial::CurrentDashboardGlows() const {
+  return {LeftSignalGlow, RightSignalGlow, HazardLightGlow, DGlow, NGlow, RGlow};
+}
+
+void Tutorial::OnRewardEarned(const std::string& rewardFor) {
+  if (rewardFor == kCoinsMultiplierReward) {
+    GiveRewardOfCoinsMultiplier();
+  } else if (rewardFor == kSkipTutorialReward) {
+    OnNextButtonClick();
+  }
 }
 
 Coroutine Tutorial::PlayTextOnInstruction() {
@@ -325,7 +347,7 @@ void Tutorial::OnCloseDoubleRewardPanel() {
 void Tutorial::OnGetRewardClick() {
   if (!IsRewardGiven) {
     if (AdsManager* ads = Ads()) {
-      ads->RewardedAdFor = "CoinsMultiplierRewardTutorial";
+      ads->RewardedAdFor = kCoinsMultiplierReward;
       ads->ShowRewardedVideoAd();
     }
   }
@@ -349,7 +371,7 @@ void Tutorial::GiveRewardOfCoinsMultiplier() {
 void Tutorial::OnSkipTutorialYesNoClick(const std::string& s) {
   if (s == "Yes") {
     if (AdsManager* ads = Ads()) {
-      ads->RewardedAdFor = "SkipTutorial";
+      ads->RewardedAdFor = kSkipTutorialReward;
       ads->ShowRewardedVideoAd();
     }
   } else if (s == "No") {

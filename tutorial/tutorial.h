@@ -7,6 +7,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
 #include "platform/vehicle/vehicle_controls.h"
+#include "play/dashboard_glow_source.h"
+#include "services/reward_recipient.h"
 
 namespace sb {
 
@@ -24,9 +26,9 @@ struct Material;
 // The tutorial scene's flow: the typed instruction, the engine start, the on-screen controls
 // taught one at a time, the checkpoint chain to the pick-up point and on to the bay, the
 // completion with its reward offer, and the way out by a watched skip video. Publishes itself
-// while the tutorial is loaded; the ads manager reaches it through Instance to hand over
-// rewards, and the tutorial bus reports checkpoints, boarding and parking to it.
-class Tutorial : public Component {
+// while the tutorial is loaded (also as the dashboard's highlights) and is the reward recipient
+// of its videos; the tutorial bus reports checkpoints, boarding and parking to it.
+class Tutorial : public Component, public RewardRecipient, public DashboardGlowSource {
  public:
   static constexpr float kDefaultTextSpeed = 0.08f;
   static constexpr int kMultiplierCycles = 10;
@@ -35,6 +37,10 @@ class Tutorial : public Component {
 
   // The tutorial while its scene is loaded, else null.
   static Tutorial* Instance(World& world);
+
+  // Pays the coins-multiplier video and the skip video (which moves on as Next does).
+  void OnRewardEarned(const std::string& rewardFor) override;
+  DashboardGlows CurrentDashboardGlows() const override;
 
   GameObject* Barriers = nullptr;
   GameObject* CutScene = nullptr;

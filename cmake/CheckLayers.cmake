@@ -1,0 +1,32 @@
+# cmake -DSB_ROOT=<source dir> -P CheckLayers.cmake   (run by the test "Layers.IncludesStayInTheirLayer")
+# Fails when a source includes from a layer above its own (docs/architecture.md): the engine
+# and its interfaces see no game; the lowest game layers (state/, services/) see no scene
+# component or scene builder; the game logic sees no scene builder, program or backend.
+
+set(backends "sqlite|bullet|curl|sdl|gl|headless|pugixml|stb|imgui")
+set(found "")
+
+# check(folder forbidden): `forbidden` is a regular expression for the include paths not allowed.
+function(check folder forbidden)
+  file(GLOB_RECURSE sources "${SB_ROOT}/${folder}/*.h" "${SB_ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${forbidden})")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH name "${SB_ROOT}" "${source}")
+      string(APPEND found "  ${name}: ${line}\n")
+    endforeach()
+  endforeach()
+  set(found "${found}" PARENT_SCOPE)
+endfunction()
+
+check(platform "(state|services|play|menu|tutorial|scenes|app)/")
+check(state "(play|menu|tutorial|scenes|app)/")
+check(services "(play|menu|tutorial|scenes|app)/")
+foreach(folder IN ITEMS play menu tutorial)
+  check(${folder} "(scenes|app)/|platform/(${backends})/")
+endforeach()
+
+if(found)
+  message(FATAL_ERROR "Includes that reach up a layer:\n${found}")
+endif()
+message(STATUS "Layers hold")
