@@ -9,6 +9,10 @@
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -20,13 +24,11 @@
 namespace sb {
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.16f, 0.30f, 1};
-constexpr Color kCard{0.12f, 0.25f, 0.45f, 1};
-constexpr Color kLinkColour{0.25f, 0.32f, 0.45f, 1};
-constexpr Vector2 kCardSize{1500, 800};
-constexpr Vector2 kMessageSize{1300, 340};
-constexpr Vector2 kLinkPosition{-300, -260};
-constexpr Vector2 kProceedPosition{300, -260};
+constexpr Vector2 kCardSize{1400, 700};
+constexpr Vector2 kCardPosition{0, -40};
+constexpr Vector2 kMessageSize{1200, 300};
+constexpr Vector2 kLinkPosition{-300, -230};
+constexpr Vector2 kProceedPosition{300, -230};
 
 std::string SettingOf(const World& world, const char* key) {
   const auto* settings = world.Services().Get<Settings>();
@@ -46,18 +48,19 @@ struct Notice {
 // A hidden notice card: title, message, a privacy link and the button that leads on.
 Button& AddNotice(GameObject& parent, ConsentCheck& gate, GameObject*& holder,
                   const Notice& notice) {
-  GameObject& card = UiBuilder::AddBox(parent, notice.Name, {0, 0}, kCardSize, kCard);
+  GameObject& card = UiBuilder::AddCard(parent, notice.Name, kCardPosition, kCardSize);
   card.SetActive(false);
   holder = &card;
   const std::string prefix = notice.Prefix;
-  UiBuilder::AddLabel(card, prefix + "Title", notice.Title, {0, 300}, {1300, 100},
-                      UiBuilder::kTitleFontSize);
-  UiBuilder::AddLabel(card, prefix + "Message", notice.Message, {0, 60}, kMessageSize);
+  UiBuilder::AddTitle(card, prefix + "Title", notice.Title, {0, 250}, {1200, 100}).Icon =
+      Icon::Privacy;
+  UiBuilder::AddLabel(card, prefix + "Message", notice.Message, {0, 40}, kMessageSize);
   ConsentCheck* g = &gate;
   UiBuilder::AddButton(card, prefix + "PrivacyPolicyButton", "Privacy Policy", kLinkPosition,
-                       UiBuilder::kButtonSize, kLinkColour)
+                       UiBuilder::kButtonSize, UiPalette::Choice, Icon::Info)
       .Bind("ShowPrivacyPolicy", [g] { g->ShowPrivacyPolicy(); });
-  return UiBuilder::AddButton(card, notice.ProceedName, notice.ProceedLabel, kProceedPosition);
+  return UiBuilder::AddButton(card, notice.ProceedName, notice.ProceedLabel, kProceedPosition,
+                              UiBuilder::kButtonSize, UiPalette::Go, Icon::Check);
 }
 
 constexpr Notice kNonEeaNotice{
@@ -137,12 +140,23 @@ void ConsentScene::AddGate(World& world) {
   GameObject& canvas = UiBuilder::AddCanvas(world, "ConsentCanvas");
   auto& gate = canvas.AddComponent<ConsentCheck>();
 
-  GameObject& privacy = UiBuilder::AddPanel(canvas, "PrivacyPanel", kBackdrop);
+  GameObject& privacy = UiBuilder::AddPanel(canvas, "PrivacyPanel", Color::White());
+  privacy.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
   gate.PrivacyPanel = &privacy;
-  UiBuilder::AddLabel(privacy, "GameTitle", "School Bus Driving", {0, 440}, {1400, 120},
-                      UiBuilder::kTitleFontSize);
+  GameObject& ribbon =
+      UiBuilder::AddBox(privacy, "GameTitleRibbon", {0, 440}, {1000, 130}, UiPalette::BusYellow);
+  UiBuilder::Round(ribbon, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
+  ribbon.GetComponent<Image>()->RaycastTarget = false;
+  Text& title =
+      UiBuilder::AddTitle(privacy, "GameTitle", "School Bus Driving", {0, 440}, {960, 120});
+  title.Color = UiPalette::Trim;
+  title.Icon = Icon::Bus;
+  GameObject& checking =
+      UiBuilder::AddCard(privacy, "CheckingCard", {0, 0}, {900, 140}, UiPalette::Panel);
+  checking.GetComponent<Image>()->RaycastTarget = false;
   UiBuilder::AddLabel(privacy, "CheckingText", "Checking your privacy settings…", {0, 0},
-                      {1200, 100});
+                      {860, 100})
+      .Icon = Icon::Privacy;
 
   ConsentCheck* g = &gate;
   AddNotice(privacy, gate, gate.Non_EEA_And_Unknown_RegionPrivacyHolder, kNonEeaNotice)
@@ -150,21 +164,24 @@ void ConsentScene::AddGate(World& world) {
   AddNotice(privacy, gate, gate.EEA_Region_AskingForConsentHolder, kEeaNotice)
       .Bind("EEA_AgreedAndProceed", [g] { g->EEA_AgreedAndProceed(); });
 
-  GameObject& loading = UiBuilder::AddPanel(canvas, "LoadingPanel", kBackdrop, false);
+  GameObject& loading = UiBuilder::AddPanel(canvas, "LoadingPanel", Color::White(), false);
+  loading.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
   gate.LoadingPanel = &loading;
-  UiBuilder::AddLabel(loading, "LoadingText", "Loading…", {0, 0}, {800, 120},
-                      UiBuilder::kTitleFontSize);
+  GameObject& loadingCard = UiBuilder::AddCard(loading, "LoadingCard", {0, 0}, {800, 180});
+  loadingCard.GetComponent<Image>()->RaycastTarget = false;
+  UiBuilder::AddTitle(loading, "LoadingText", "Loading…", {0, 0}, {760, 120});
 
   // Last, so that it covers everything else while it shows.
-  GameObject& offline =
-      UiBuilder::AddPanel(canvas, "NoInternetPopup", Color{0.03f, 0.03f, 0.06f, 0.94f}, false);
+  GameObject& offline = UiBuilder::AddPanel(canvas, "NoInternetPopup", UiPalette::Dim, false);
   gate.NoInternetPopup = &offline;
-  UiBuilder::AddLabel(offline, "NoInternetTitle", "No internet connection", {0, 120}, {1400, 120},
-                      UiBuilder::kTitleFontSize);
+  GameObject& offlineCard = UiBuilder::AddCard(offline, "NoInternetCard", {0, 0}, {1300, 520});
+  offlineCard.GetComponent<Image>()->RaycastTarget = false;
+  UiBuilder::AddTitle(offline, "NoInternetTitle", "No internet connection", {0, 120}, {1200, 120})
+      .Icon = Icon::Wifi;
   UiBuilder::AddLabel(offline, "NoInternetMessage",
                       "Please connect to the internet.\nThe game goes on by itself once you are "
                       "online.",
-                      {0, -60}, {1400, 200});
+                      {0, -60}, {1200, 200});
 }
 
 }  // namespace sb

@@ -2,9 +2,9 @@
 
 #include "platform/engine/world.h"
 #include "scenes/consent_scene.h"
+#include "scenes/game_play_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_menu_scene.h"
-#include "scenes/game_play_scene.h"
 #include "scenes/placeholder_scene.h"
 #include "scenes/tutorial_scene.h"
 

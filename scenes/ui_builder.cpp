@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -34,6 +35,14 @@ GameObject& UiBuilder::AddBox(GameObject& parent, std::string name, Vector2 posi
   return box;
 }
 
+GameObject& UiBuilder::AddCard(GameObject& parent, std::string name, Vector2 position, Vector2 size,
+                               Color color) {
+  GameObject& card = AddBox(parent, std::move(name), position, size, color);
+  Round(card, kPanelRadius, kPanelShadow);
+  PopIn(card);
+  return card;
+}
+
 Text& UiBuilder::AddLabel(GameObject& parent, std::string name, std::string value, Vector2 position,
                           Vector2 size, float fontSize) {
   GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
@@ -43,14 +52,37 @@ Text& UiBuilder::AddLabel(GameObject& parent, std::string name, std::string valu
   return text;
 }
 
+Text& UiBuilder::AddTitle(GameObject& parent, std::string name, std::string value, Vector2 position,
+                          Vector2 size, float fontSize) {
+  Text& text = AddLabel(parent, std::move(name), std::move(value), position, size, fontSize);
+  text.Face = Text::FontFace::Bold;
+  return text;
+}
+
 Button& UiBuilder::AddButton(GameObject& parent, std::string name, std::string label,
-                             Vector2 position, Vector2 size, Color color) {
+                             Vector2 position, Vector2 size, Color color, const char* icon) {
   GameObject& object = AddBox(parent, std::move(name), position, size, color);
+  Round(object, kButtonRadius, kButtonShadow);
   auto& button = object.AddComponent<Button>();
   GameObject& text = parent.GetWorld().CreateObject(object.Name() + "Text", &object);
-  text.AddComponent<RectTransform>().Stretch();
-  text.AddComponent<Text>(std::move(label)).FontSize = kBodyFontSize;
+  text.AddComponent<RectTransform>().Stretch(12);
+  auto& words = text.AddComponent<Text>(std::move(label));
+  words.FontSize = kButtonFontSize;
+  words.Face = Text::FontFace::Bold;
+  if (icon) words.Icon = icon;
   return button;
+}
+
+void UiBuilder::PopIn(GameObject& element) {
+  auto& pop = element.AddComponent<sb::PopIn>();
+  pop.Seconds = kPopInSeconds;
+}
+
+void UiBuilder::Round(GameObject& element, float radius, float shadow) {
+  if (auto* image = element.GetComponent<Image>()) {
+    image->CornerRadius = radius;
+    image->Shadow = shadow;
+  }
 }
 
 }  // namespace sb

@@ -8,18 +8,63 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_raycaster.h"
+#include "platform/vehicle/hold_widget.h"
 
 namespace sb {
 namespace {
 
-ImU32 ToImColor(sb::Color c) {
+using Look = CanvasPainter::Look;
+
+constexpr float kPressedScale = 0.95f;
+constexpr float kPressedDarken = 0.15f;
+constexpr float kLockedAlpha = 0.4f;
+constexpr int kShadowLayers = 6;
+constexpr float kIconGap = 0.35f;  // of the text size, between an icon and its words
+
+ImU32 ToImColor(sb::Color c, const Look& look = {}) {
   auto channel = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
-  return ImGui::ColorConvertFloat4ToU32({channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
+  const float keep = 1 - look.Darken;
+  return ImGui::ColorConvertFloat4ToU32(
+      {channel(c.r) * keep, channel(c.g) * keep, channel(c.b) * keep, channel(c.a) * look.Alpha});
+}
+
+ImVec2 Apply(const Look& look, ImVec2 p) {
+  return {p.x * look.Scale + look.OffsetX, p.y * look.Scale + look.OffsetY};
+}
+
+// The look of what is on an element that shrinks about `centre` by `scale`.
+Look ShrunkAbout(Look look, ImVec2 centre, float scale) {
+  look.Scale *= scale;
+  look.OffsetX = look.OffsetX * scale + centre.x * (1 - scale);
+  look.OffsetY = look.OffsetY * scale + centre.y * (1 - scale);
+  return look;
+}
+
+// Whether a pointer holds the element down: a pressed button or a held on-screen control.
+bool HeldDown(const GameObject& object) {
+  if (const auto* button = object.GetComponent<Button>(); button && button->IsPressed()) {
+    return true;
+  }
+  for (const auto& c : object.Components()) {
+    if (const auto* held = dynamic_cast<const HoldWidget*>(c.get()); held && held->IsHeld()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The turn of an element in the window, radians clockwise, from its own rotation about the
+// canvas's Z axis (counter-clockwise on the canvas, whose y points up).
+float TurnOf(const GameObject& object) {
+  const Vector3 right = object.GetTransform().LocalRotation() * Vector3{1, 0, 0};
+  const float angle = std::atan2(right.y, right.x);
+  return std::isfinite(angle) ? -angle : 0.0f;
 }
 
 ImVec2 ToIm(Vector2 v) {
@@ -27,9 +72,27 @@ ImVec2 ToIm(Vector2 v) {
 }
 
 // The window rectangle of a canvas rectangle: top left and bottom right.
-void WindowCorners(const Rect& r, const CanvasViewport& vp, ImVec2& topLeft, ImVec2& bottomRight) {
-  topLeft = ToIm(vp.ToWindow({r.Min.x, r.Max.y}));
-  bottomRight = ToIm(vp.ToWindow({r.Max.x, r.Min.y}));
+void WindowCorners(const Rect& r, const CanvasViewport& vp, const Look& look, ImVec2& topLeft,
+                   ImVec2& bottomRight) {
+  topLeft = Apply(look, ToIm(vp.ToWindow({r.Min.x, r.Max.y})));
+  bottomRight = Apply(look, ToIm(vp.ToWindow({r.Max.x, r.Min.y})));
+}
+
+float Rounding(float radius, ImVec2 a, ImVec2 b, float scale) {
+  const float r = std::isfinite(radius) ? std::max(radius, 0.0f) * scale : 0.0f;
+  return std::min(r, std::min(b.x - a.x, b.y - a.y) / 2);
+}
+
+// A soft shadow: rounded rectangles growing outwards, each fainter, a little below the element.
+void SoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float size, float alpha) {
+  const float drop = size * 0.35f;
+  for (int i = kShadowLayers; i >= 1; --i) {
+    const float grow = size * i / kShadowLayers;
+    const float layerAlpha = alpha * 0.28f * (1 - static_cast<float>(i - 1) / kShadowLayers);
+    list.AddRectFilled(
+        {a.x - grow / 2, a.y - grow / 2 + drop}, {b.x + grow / 2, b.y + grow / 2 + drop},
+        ImGui::ColorConvertFloat4ToU32({0.02f, 0.04f, 0.10f, layerAlpha / 2}), rounding + grow / 2);
+  }
 }
 
 // The part of a picture's rectangle it is drawn in, keeping its shape.
@@ -87,34 +150,50 @@ float Finite01(float v) {
 void CanvasPainter::Paint(const World& world, ImDrawList& list, const CanvasViewport& viewport) {
   if (viewport.Scale() <= 0) return;
   for (const Canvas* canvas : UiRaycaster(world).CanvasesInDrawOrder()) {
-    if (canvas->IsActiveAndEnabled()) PaintObject(canvas->Object(), list, viewport);
+    if (canvas->IsActiveAndEnabled()) PaintObject(canvas->Object(), {}, list, viewport);
   }
   textures_.Collect();
 }
 
-void CanvasPainter::PaintObject(const GameObject& object, ImDrawList& list,
+void CanvasPainter::PaintObject(const GameObject& object, Look look, ImDrawList& list,
                                 const CanvasViewport& viewport) {
   if (!object.ActiveInHierarchy()) return;
   if (const auto* rt = object.GetComponent<RectTransform>()) {
     const Rect rect = rt->CanvasRect();
+    if (const auto* button = object.GetComponent<Button>(); button && !button->Interactable) {
+      look.Alpha *= kLockedAlpha;
+    }
+    if (HeldDown(object)) {
+      ImVec2 a, b;
+      WindowCorners(rect, viewport, look, a, b);
+      look = ShrunkAbout(look, {(a.x + b.x) / 2, (a.y + b.y) / 2}, kPressedScale);
+      look.Darken = 1 - (1 - look.Darken) * (1 - kPressedDarken);
+    }
     if (const auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
-      PaintImage(*image, rect, list, viewport);
+      PaintImage(*image, rect, look, list, viewport);
     }
     if (const auto* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
-      PaintText(*text, rect, list, viewport);
+      PaintText(*text, rect, look, list, viewport);
     }
   }
-  for (int i = 0; i < object.ChildCount(); ++i) PaintObject(*object.Child(i), list, viewport);
+  for (int i = 0; i < object.ChildCount(); ++i) PaintObject(*object.Child(i), look, list, viewport);
 }
 
-void CanvasPainter::PaintImage(const Image& image, const Rect& full, ImDrawList& list,
-                               const CanvasViewport& viewport) {
-  if (full.IsEmpty() || image.Color.a <= 0) return;
+void CanvasPainter::PaintImage(const Image& image, const Rect& full, const Look& look,
+                               ImDrawList& list, const CanvasViewport& viewport) {
+  if (full.IsEmpty() || image.Color.a <= 0 || look.Alpha <= 0) return;
   const Picture* picture = image.Picture.get();
   const unsigned texture = textures_.Get(image.Picture);
   Rect rect = picture && image.PreserveAspect ? Fitted(full, *picture) : full;
   const float fill = Finite01(image.FillAmount);
   if (fill <= 0) return;
+  const float pixels = viewport.Scale() * look.Scale;
+  if (image.Shadow > 0 && std::isfinite(image.Shadow)) {
+    ImVec2 a, b;
+    WindowCorners(rect, viewport, look, a, b);
+    SoftShadow(list, a, b, Rounding(image.CornerRadius, a, b, pixels), image.Shadow * pixels,
+               Finite01(image.Color.a) * look.Alpha);
+  }
   // Horizontal fills grow from the left, vertical ones from the bottom.
   ImVec2 uvMin{0, 0}, uvMax{1, 1};
   if (fill < 1 && image.Fill == Image::FillMethod::Horizontal) {
@@ -125,15 +204,30 @@ void CanvasPainter::PaintImage(const Image& image, const Rect& full, ImDrawList&
     uvMin.y = 1 - fill;
   }
   ImVec2 a, b;
-  WindowCorners(rect, viewport, a, b);
-  const ImU32 color = ToImColor(image.Color);
+  WindowCorners(rect, viewport, look, a, b);
+  const ImU32 color = ToImColor(image.Color, look);
+  const float rounding = Rounding(image.CornerRadius, a, b, pixels);
   const bool radial = fill < 1 && image.Fill == Image::FillMethod::Radial;
+  const float turn = TurnOf(image.Object());
   if (texture) {
     const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
     if (radial) {
       list.PushTextureID(id);
       RadialFill(list, a, b, uvMin, uvMax, fill, color);
       list.PopTextureID();
+    } else if (std::fabs(turn) > 1e-3f) {
+      // A turned picture (the steering wheel) turns about its centre.
+      const ImVec2 c{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      const float hx = (b.x - a.x) / 2, hy = (b.y - a.y) / 2;
+      const float cs = std::cos(turn), sn = std::sin(turn);
+      auto corner = [&](float x, float y) {
+        return ImVec2{c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+      };
+      list.AddImageQuad(id, corner(-hx, -hy), corner(hx, -hy), corner(hx, hy), corner(-hx, hy),
+                        {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y},
+                        {uvMin.x, uvMax.y}, color);
+    } else if (rounding > 0) {
+      list.AddImageRounded(id, a, b, uvMin, uvMax, color, rounding);
     } else {
       list.AddImage(id, a, b, uvMin, uvMax, color);
     }
@@ -143,13 +237,21 @@ void CanvasPainter::PaintImage(const Image& image, const Rect& full, ImDrawList&
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
     RadialFill(list, a, b, white, white, fill, color);
   } else {
-    list.AddRectFilled(a, b, color);
+    list.AddRectFilled(a, b, color, rounding);
   }
-  if (picture && !picture->Label.empty()) PaintLabel(picture->Label, full, list, viewport);
+  if (picture && !picture->Label.empty()) PaintLabel(picture->Label, full, look, list, viewport);
 }
 
-std::vector<std::string> CanvasPainter::WrapLines(const std::string& text, float size,
-                                                  float width) const {
+ImFont* CanvasPainter::FontOf(Text::FontFace face) const {
+  ImFont* font = fonts_.Regular;
+  if (face == Text::FontFace::Bold && fonts_.Bold) font = fonts_.Bold;
+  if (face == Text::FontFace::Mono && fonts_.Mono) font = fonts_.Mono;
+  return font;
+}
+
+std::vector<std::string> CanvasPainter::WrapLines(const std::string& text, float size, float width,
+                                                  Text::FontFace face) const {
+  ImFont* font = FontOf(face);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -161,7 +263,7 @@ std::vector<std::string> CanvasPainter::WrapLines(const std::string& text, float
       const std::size_t next = std::min(paragraph.find(' ', i), paragraph.size());
       const std::string word = paragraph.substr(i, next - i);
       const std::string candidate = line.empty() ? word : line + " " + word;
-      const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x;
+      const float w = font ? font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x : 0;
       if (!line.empty() && w > width) {
         lines.push_back(line);
         line = word;
@@ -176,38 +278,57 @@ std::vector<std::string> CanvasPainter::WrapLines(const std::string& text, float
   return lines;
 }
 
-void CanvasPainter::PaintText(const Text& text, const Rect& rect, ImDrawList& list,
-                              const CanvasViewport& viewport) {
-  if (text.Value.empty() || text.Color.a <= 0 || !font_) return;
+void CanvasPainter::PaintText(const Text& text, const Rect& rect, const Look& look,
+                              ImDrawList& list, const CanvasViewport& viewport) {
+  ImFont* font = FontOf(text.Face);
+  if ((text.Value.empty() && text.Icon.empty()) || text.Color.a <= 0 || !font) return;
   const float elementScale = std::fabs(text.Object().GetTransform().LossyScale().y);
-  const float size = std::max(text.FontSize, 1.0f) * viewport.Scale() * elementScale;
+  const float size = std::max(text.FontSize, 1.0f) * viewport.Scale() * elementScale * look.Scale;
   if (!std::isfinite(size) || size < 1) return;
   ImVec2 a, b;
-  WindowCorners(rect, viewport, a, b);
-  const float width = std::max(b.x - a.x, 1.0f);
-  const std::vector<std::string> lines = WrapLines(text.Value, size, width);
+  WindowCorners(rect, viewport, look, a, b);
+  const float iconWidth = text.Icon.empty()
+                              ? 0
+                              : font->CalcTextSizeA(size, FLT_MAX, 0, text.Icon.c_str()).x +
+                                    (text.Value.empty() ? 0 : size * kIconGap);
+  const float width = std::max(b.x - a.x - iconWidth, 1.0f);
+  const std::vector<std::string> lines = WrapLines(text.Value, size, width, text.Face);
   const float lineHeight = size * 1.15f;
   float y = (a.y + b.y) / 2 - lineHeight * lines.size() / 2 + (lineHeight - size) / 2;
-  const ImU32 color = ToImColor(text.Color);
+  const ImU32 color = ToImColor(text.Color, look);
+  // Bold words stand on a faint shadow so that they read over the world as well.
+  const bool shadowed = text.Face == Text::FontFace::Bold;
+  const ImU32 shadow = ToImColor({0, 0, 0, 0.35f * Finite01(text.Color.a)}, look);
+  const float drop = std::max(1.0f, size * 0.04f);
+  bool first = true;
   for (const std::string& line : lines) {
-    const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x;
+    const float lead = first ? iconWidth : 0;
+    const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x + lead;
     float x = a.x;
     if (text.Align == Text::Alignment::Center) x = (a.x + b.x - w) / 2;
     if (text.Align == Text::Alignment::Right) x = b.x - w;
-    list.AddText(font_, size, {std::round(x), std::round(y)}, color, line.c_str());
+    x = std::round(x);
+    const float yy = std::round(y);
+    if (first && !text.Icon.empty()) {
+      list.AddText(font, size, {x, yy}, color, text.Icon.c_str());
+    }
+    if (shadowed) list.AddText(font, size, {x + lead + drop, yy + drop}, shadow, line.c_str());
+    list.AddText(font, size, {x + lead, yy}, color, line.c_str());
     y += lineHeight;
+    first = false;
   }
 }
 
-void CanvasPainter::PaintLabel(const std::string& label, const Rect& rect, ImDrawList& list,
-                               const CanvasViewport& viewport) {
-  if (!font_) return;
+void CanvasPainter::PaintLabel(const std::string& label, const Rect& rect, const Look& look,
+                               ImDrawList& list, const CanvasViewport& viewport) {
+  ImFont* font = FontOf(Text::FontFace::Bold);
+  if (!font) return;
   ImVec2 a, b;
-  WindowCorners(rect, viewport, a, b);
+  WindowCorners(rect, viewport, look, a, b);
   const float size = std::clamp((b.y - a.y) * 0.3f, 8.0f, 48.0f * viewport.Scale());
-  const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, label.c_str());
-  list.AddText(font_, size, {(a.x + b.x - extent.x) / 2, (a.y + b.y - extent.y) / 2},
-               IM_COL32(40, 40, 40, 255), label.c_str());
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str());
+  list.AddText(font, size, {(a.x + b.x - extent.x) / 2, (a.y + b.y - extent.y) / 2},
+               ToImColor({0.16f, 0.16f, 0.16f, 1}, look), label.c_str());
 }
 
 }  // namespace sb

@@ -3,11 +3,13 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/ui/icon.h"
 
 namespace sb {
 namespace {
@@ -17,7 +19,25 @@ namespace {
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F,
                                 0x20A0, 0x20CF, 0x2190, 0x21FF, 0};
 
+bool Exists(const char* file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec);
+}
+
 }  // namespace
+
+ImFont* ImGuiInterface::AddFace(const char* file, float size) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (!Exists(file)) return nullptr;
+  ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, nullptr, kGlyphRanges);
+  if (!font || !Exists(kIconFontFile)) return font;
+  ImFontConfig merge;
+  merge.MergeMode = true;
+  merge.PixelSnapH = true;
+  merge.GlyphMinAdvanceX = size;  // icons of one width, so that rows of buttons line up
+  io.Fonts->AddFontFromFileTTF(kIconFontFile, size * 0.9f, &merge, iconRanges_.Data);
+  return font;
+}
 
 ImGuiInterface::ImGuiInterface(SDL_Window* window, void* glContext) : window_(window) {
   IMGUI_CHECKVERSION();
@@ -25,22 +45,33 @@ ImGuiInterface::ImGuiInterface(SDL_Window* window, void* glContext) : window_(wi
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing written into the working directory
   io.LogFilename = nullptr;
-  ImFont* font = nullptr;
-  std::error_code ec;
-  if (std::filesystem::exists(kFontFile, ec)) {
-    font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontBakeSize, nullptr, kGlyphRanges);
+  // Only the symbols the interface uses: the whole icon font would not fit a small atlas.
+  for (const char* icon : Icon::kAll) {
+    unsigned int c = 0;
+    ImTextCharFromUtf8(&c, icon, nullptr);
+    iconRanges_.push_back(static_cast<ImWchar>(c));
+    iconRanges_.push_back(static_cast<ImWchar>(c));
   }
+  iconRanges_.push_back(0);
+  if (!Exists(kIconFontFile)) {
+    Log::Warning(std::string("the icon font is missing (") + kIconFontFile +
+                 "); buttons show their words only");
+  }
+  ImFont* font = AddFace(kFontFile, kFontBakeSize);
+  CanvasPainter::Fonts fonts{font, AddFace(kBoldFontFile, kBoldBakeSize),
+                             AddFace(kMonoFontFile, kFontBakeSize)};
   if (!font) {
     Log::Warning(std::string("the interface font is missing (") + kFontFile +
                  "); texts use the built-in font");
     ImFontConfig config;
     config.SizePixels = kFontBakeSize;
     font = io.Fonts->AddFontDefault(&config);
+    fonts.Regular = font;
   }
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
   ImGui_ImplOpenGL3_Init("#version 330 core");
-  painter_ = std::make_unique<CanvasPainter>(font, kFontBakeSize);
+  painter_ = std::make_unique<CanvasPainter>(fonts);
 }
 
 ImGuiInterface::~ImGuiInterface() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,15 @@ namespace sb {
 class ImGuiInterface : public Service {
  public:
   static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFontFile =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kMonoFontFile =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+  static constexpr const char* kIconFontFile =
+      "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
   static constexpr float kFontBakeSize = 48;
+  // Titles are the largest texts; their face is baked larger so that they stay sharp.
+  static constexpr float kBoldBakeSize = 64;
 
   ImGuiInterface(SDL_Window* window, void* glContext);
   ImGuiInterface(const ImGuiInterface&) = delete;
@@ -37,10 +46,14 @@ class ImGuiInterface : public Service {
 
  private:
   void DrawOverlay(const World& world);
+  // One face from `file` at `size` pixels with the icon symbols merged in; nullptr when the
+  // file is missing.
+  ImFont* AddFace(const char* file, float size);
 
   SDL_Window* window_;
   std::unique_ptr<CanvasPainter> painter_;
   std::function<std::string()> details_;
+  ImVector<ImWchar> iconRanges_;  // kept for the atlas, which reads it when it is built
   bool overlay_ = false;
 };
 

@@ -19,12 +19,15 @@ class PointerClickRouter {
   // Returns the button clicked, or nullptr.
   Button* Release(const World& world, int pointerId, Vector2 canvasPoint);
   // A pointer that left the window or was cancelled clicks nothing.
-  void Cancel(int pointerId) { pressed_.erase(pointerId); }
+  void Cancel(int pointerId);
   // Forgets presses on a button that is going away.
   void Forget(const Component& component);
-  void Clear() { pressed_.clear(); }
+  void Clear();
 
  private:
+  // Lifts the pressed look once no pointer holds the button down.
+  void Unpress(Button& button);
+
   std::map<int, Button*> pressed_;
 };
 

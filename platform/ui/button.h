@@ -39,8 +39,13 @@ class Button : public Component {
   // (see UiRaycaster::CanPress).
   void Click();
 
+  // Held down by a pointer that went down on it, for the pressed look.
+  bool IsPressed() const { return pressed_; }
+  void SetPressed(bool pressed) { pressed_ = pressed; }
+
  private:
   std::vector<Binding> bindings_;
+  bool pressed_ = false;
 };
 
 }  // namespace sb

@@ -16,6 +16,10 @@ class Image : public Graphic {
   float FillAmount = 1;  // 0 … 1
   FillMethod Fill = FillMethod::Horizontal;
   bool PreserveAspect = false;
+  // The look of a plain or pictured rectangle: corners rounded by this many canvas pixels, and
+  // a soft shadow this wide under it (0: none).
+  float CornerRadius = 0;
+  float Shadow = 0;
 };
 
 }  // namespace sb

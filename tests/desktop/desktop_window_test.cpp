@@ -237,6 +237,36 @@ TEST_F(DesktopWindow, AMousePressAndReleaseOnAButtonClicksIt) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(DesktopWindow, ButtonsAreRoundedAndShowWhenTheyAreHeldDownOrLocked) {
+  Image& image = AddImage("Go", *canvas, {500, 500}, {400, 200}, Color::Green());
+  image.CornerRadius = 40;
+  Button& button = image.Object().AddComponent<Button>();
+  Frame();
+  const Rgb green{0, 255, 0};
+  EXPECT_THAT(At({500, 500}), IsNear(green));
+  EXPECT_THAT(At({304, 596}), testing::Not(IsNear(green)));  // a corner, cut round
+  EXPECT_THAT(At({304, 500}), IsNear(green));                // the straight edge
+
+  // Held down: smaller about its centre and darker, back to itself once let go.
+  Mouse(SDL_MOUSEBUTTONDOWN, {500, 500});
+  Frame();
+  EXPECT_TRUE(button.IsPressed());
+  EXPECT_THAT(At({500, 500}), IsNear(Rgb{0, 217, 0}));
+  EXPECT_THAT(At({306, 500}), testing::Not(IsNear(Rgb{0, 217, 0})));  // the edge moved in
+  Mouse(SDL_MOUSEBUTTONUP, {500, 500});
+  Frame();
+  EXPECT_FALSE(button.IsPressed());
+  EXPECT_THAT(At({306, 500}), IsNear(green));
+
+  // Locked: faded over what is behind it.
+  button.Interactable = false;
+  Frame();
+  const Rgb behind = At({1500, 900});
+  auto faded = [](int over, int under) { return static_cast<int>(0.4 * over + 0.6 * under); };
+  EXPECT_THAT(At({500, 500}),
+              IsNear(Rgb{faded(0, behind.r), faded(255, behind.g), faded(0, behind.b)}));
+}
+
 TEST_F(DesktopWindow, EscapePressesThePauseButtonAndArrowsAreHeld) {
   Button& pause = AddImage("Pause", *canvas, {1800, 1000}, {100, 100}, Color::White())
                       .Object()
