@@ -400,6 +400,9 @@ void Player::DropPassenger() {
 void Player::StartWalkers(int count) {
   const int started =
       sb::StartWalkers<PassengerMove>(Passengers, count, "Player: a child of the stop cannot walk");
+  // The children who walk are the ones the stop waits for: a group larger than the seated
+  // children, or a child without a walker, must not keep the bus waiting.
+  (IsDropLevel() ? NumberOfKidsToDropPerStop : NumberOfKidsToPickPerStop) = started;
   // With nobody to count the stop off, the bus would wait for ever: hand control back now.
   if (started == 0) {
     Log::Warning("Player: no child walks at this stop");

@@ -143,6 +143,8 @@ void TutorialPlayer::OpenGate() {
 void TutorialPlayer::PickPassenger() {
   const int started = StartWalkers<KidsMove>(
       Passengers, NumberOfKidsToPick, "TutorialPlayer: a child at the pick-up point cannot walk");
+  // The children who walk are the ones the bus waits for.
+  NumberOfKidsToPick = started;
   // With nobody to board, the bus would stand with its door open for ever.
   if (started == 0) {
     Log::Warning("TutorialPlayer: no child boards at the pick-up point");

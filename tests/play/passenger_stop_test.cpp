@@ -244,6 +244,37 @@ TEST_F(PassengerLevel, DropOffStopsTakeTheSeatedChildrenInOrder) {
   EXPECT_NEAR(ui->CompletedAt - lastEnd, 5.0, 0.05);
 }
 
+// A stop whose group is larger than the children who can walk ends once those have arrived:
+// a drop-off stop with more places than seated children, and a pick-up stop where one child has
+// no walker.
+TEST_F(PassengerLevel, ADropOffStopWithMorePlacesThanSeatedChildrenEnds) {
+  Build(true, 2);
+  GameObject& onBus = Make("OnBus", &bus->Object());
+  bus->DummyKidsOnBus = {&onBus};
+  GameObject& path = Make("AlightingBoy1", &bus->Object());
+  Make("Kerb", &path, {0, 0, 0.5f});
+  bus->BusToGroundWaypoints[0] = &path;
+  Child("Boy1", onBus, {0, 0, 0}).IsGoingToDrop = true;
+  for (int i = 0; i < 3; ++i) Make("Placeholder", stops[0].Kids);
+  Steps(1);
+  ASSERT_TRUE(Reach(stops[0]));
+  OpenDoor();
+  EXPECT_GT(RunUntilDoorsClose(6), 0) << "the stop waits for children who are not on the bus";
+  EXPECT_TRUE(stops[1].Volume->Object().ActiveSelf());
+}
+
+TEST_F(PassengerLevel, APickUpStopWhereAChildCannotWalkEnds) {
+  Build(false, 2);
+  Seat(0, {0, 0, 0.5f});
+  Child("Boy1", *stops[0].Kids, {0, 0, 0.8f});
+  Make("Girl1", stops[0].Kids, {2, 0, 0});  // stands at the stop but has no walker
+  Steps(1);
+  ASSERT_TRUE(Reach(stops[0]));
+  OpenDoor();
+  EXPECT_GT(RunUntilDoorsClose(6), 0) << "the stop waits for a child who cannot walk";
+  EXPECT_TRUE(stops[1].Volume->Object().ActiveSelf());
+}
+
 TEST_F(PassengerLevel, LastPickUpStopWithoutSchoolCompletesThreeAndAHalfSecondsLater) {
   Build(false, 1);
   Seat(0, {0, 0, 0.5f});

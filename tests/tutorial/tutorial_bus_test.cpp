@@ -141,6 +141,25 @@ TEST_F(TutorialBus, ChildrenBoardInAnyOrderAndTheLastOneHandsTheBusBack) {
   EXPECT_TRUE(Active(t.CheckPoints[2]));
 }
 
+TEST_F(TutorialBus, APickUpPointWhereAChildCannotWalkStillHandsTheBusBack) {
+  Tutorial& t = Build();
+  ReachCheckPoints();
+  t.UpdateCheckPoints();
+  t.UpdateCheckPoints();
+  BoxCollider& point = PickUpPoint();
+  {
+    World::BuildScope scope(world);
+    Make("Girl2", point.Object().FindChild("Passengers"));  // waits there but has no walker
+  }
+  world.Frame(0.02);
+  Hold(point, 102);
+  ASSERT_TRUE(Active(bus->OpenGateButton));
+  t.OnOpenGateButtonClick();
+  Seconds(12);
+  EXPECT_FALSE(Body().IsKinematic) << "the bus waits for a child who cannot walk";
+  EXPECT_TRUE(Active(t.CheckPoints[2]));
+}
+
 TEST_F(TutorialBus, AWalkerSwitchesToTheNextWaypointWithinOneUnitKeepingItsVelocity) {
   Build();
   KidsMove* walker = nullptr;
