@@ -23,10 +23,11 @@ namespace {
 template <class Get, class Set>
 void Toggle(GameManager* gm, GameObject* tick, Get get, Set set) {
   if (!gm) return;
-  const int value = (gm->*get)();
-  if (value != 0 && value != 1) return;
-  (gm->*set)(1 - value);
-  SetActive(tick, value == 0);
+  // Anything but the "on" value reads as off (a damaged or old store), so a tap always leaves
+  // a clean value.
+  const bool on = (gm->*get)() == 1;
+  (gm->*set)(on ? 0 : 1);
+  SetActive(tick, !on);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void MainMenu::ShowOnOffTicks() {
   if (!gm) return;
   SetActive(TrafficTick, gm->GetTrafficStatus() == 1);
   SetActive(MapTick, gm->GetMiniMapStatus() == 1);
-  SetActive(ArrowTick, gm->GetArrowStatus() != 0);
+  SetActive(ArrowTick, gm->GetArrowStatus() == 1);
 }
 
 void MainMenu::SetDefaultSettings() {

@@ -163,7 +163,7 @@ void LevelHandler::HideLoadingPanel() {
 void LevelHandler::SetDefault() {
   const GameManager* gm = GameManager::Instance(GetWorld());
   if (!gm) return;
-  SetActive(Traffic, gm->GetTrafficStatus() != 0);
+  SetActive(Traffic, gm->GetTrafficStatus() == 1);
   if (!gm->IsPassengerMode) return;
   if (gm->GetArrowStatus() == 1) {
     UseArrow = true;

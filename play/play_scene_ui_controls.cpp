@@ -123,7 +123,7 @@ void PlaySceneUI::SetDefaultSettings() {
   }
   SetActive(TrafficTick, gm->GetTrafficStatus() == 1);
   SetActive(MapTick, gm->GetMiniMapStatus() == 1);
-  SetActive(ArrowTick, gm->GetArrowStatus() != 0);
+  SetActive(ArrowTick, gm->GetArrowStatus() == 1);
 }
 
 void PlaySceneUI::OnSettingsButtonClick() {
@@ -193,14 +193,11 @@ void PlaySceneUI::OnSetQualityButtonClick(int q) {
 void PlaySceneUI::ToggleSetting(GameObject* tick, int (GameManager::*get)() const,
                                 void (GameManager::*update)(int)) {
   if (GameManager* gm = Game()) {
-    const int value = (gm->*get)();
-    if (value == 0) {
-      SetActive(tick, true);
-      (gm->*update)(1);
-    } else if (value == 1) {
-      SetActive(tick, false);
-      (gm->*update)(0);
-    }
+    // Anything but the "on" value reads as off (a damaged or old store), so a tap always
+    // leaves a clean value.
+    const bool on = (gm->*get)() == 1;
+    SetActive(tick, !on);
+    (gm->*update)(on ? 0 : 1);
   }
   PlayClick();
 }

@@ -62,6 +62,23 @@ TEST_F(Controls, EmptyStoreShowsTheDefaults) {
   EXPECT_FALSE(ui->ArrowTick->ActiveSelf());
 }
 
+TEST_F(Controls, AStoredToggleOtherThanZeroOrOneReadsAsOffAndATapMendsIt) {
+  gm->UpdateArrowStatus(7);
+  gm->UpdateTrafficStatus(5);
+  Build(Mode::Passenger);
+  Frames(1);
+  EXPECT_FALSE(ui->ArrowTick->ActiveSelf());
+  EXPECT_FALSE(ui->TrafficTick->ActiveSelf());
+  ui->OnSetArrowButtonClick();
+  EXPECT_EQ(gm->GetArrowStatus(), 1);
+  EXPECT_TRUE(ui->ArrowTick->ActiveSelf());
+  ui->OnSetTrafficButtonClick();
+  EXPECT_EQ(gm->GetTrafficStatus(), 1);
+  ui->OnSetTrafficButtonClick();
+  EXPECT_EQ(gm->GetTrafficStatus(), 0);
+  EXPECT_FALSE(ui->TrafficTick->ActiveSelf());
+}
+
 TEST_F(Controls, OptionsApplyAtOnceButTheLayoutAndMapWaitForClosing) {
   Build(Mode::Passenger);
   RunGame(2.1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <tuple>
 
 #include "menu/daily_reward_view.h"
 #include "platform/vehicle/vehicle_controls.h"
@@ -50,9 +51,10 @@ TEST(MenuSettings, AFreshInstallShowsTheDefaultsAndChoicesApplyAtOnce) {
   EXPECT_EQ(t.Store().GetInt("ControlType", -1), 2);
 }
 
-TEST(MenuSettings, TogglesFlipZeroAndOneAndLeaveOtherStoredValuesAlone) {
+TEST(MenuSettings, TogglesFlipZeroAndOneAndMendOtherStoredValues) {
   MenuWorld t;
-  t.Store().SetInt("Arrow", 7);
+  t.Store().SetInt("Arrow", 7);  // an old or damaged store
+  t.Store().SetInt("Map", -3);
   t.Open();
   t.Menu().SetTraffic();
   EXPECT_EQ(t.Store().GetInt("Traffic", -1), 0);
@@ -60,9 +62,19 @@ TEST(MenuSettings, TogglesFlipZeroAndOneAndLeaveOtherStoredValuesAlone) {
   t.Menu().SetTraffic();
   EXPECT_EQ(t.Store().GetInt("Traffic", -1), 1);
   EXPECT_TRUE(t.Menu().TrafficTick->ActiveSelf());
-  EXPECT_TRUE(t.Menu().ArrowTick->ActiveSelf());  // any value but 0 shows the tick
-  t.Menu().SetArrow();
-  EXPECT_EQ(t.Store().GetInt("Arrow", -1), 7);
+  // Any value but the "on" one reads as off; the player's tap stores a clean value.
+  ASSERT_TRUE(t.Press("OnSettingsClick"));
+  for (const auto& [key, tick, operation] :
+       {std::tuple{"Arrow", "ArrowTick", "SetArrow"}, std::tuple{"Map", "MapTick", "SetMiniMap"}}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(t.IsActive(tick));
+    ASSERT_TRUE(t.Press(operation));
+    EXPECT_EQ(t.Store().GetInt(key, -1), 1);
+    EXPECT_TRUE(t.IsActive(tick));
+    ASSERT_TRUE(t.Press(operation));
+    EXPECT_EQ(t.Store().GetInt(key, -1), 0);
+    EXPECT_FALSE(t.IsActive(tick));
+  }
 }
 
 TEST(MenuSettings, ClosingWaitsForTheInterstitialGate) {
