@@ -253,11 +253,9 @@ bool HouseAdNetwork::OpenFullScreen(std::weak_ptr<FullScreenAd*> ad, Kind kind,
     if (!std::isfinite(autoClose)) autoClose = 0;
   }
 
-  // The ad covers the game the way an ad activity covers the app: game time stands still
-  // until it closes.
-  Time& time = world_.GetTime();
-  pausedScale_ = time.TimeScale();
-  time.SetTimeScale(0);
+  // The ad covers the game the way an ad activity covers the app: the application is paused
+  // until it closes, and the game's own time scale is left alone.
+  world_.GetTime().SetApplicationPaused(true);
 
   Overlay().Open(rewarded ? AdOverlay::Kind::Rewarded : AdOverlay::Kind::Interstitial,
                  std::move(handlers), autoClose);
@@ -270,10 +268,7 @@ bool HouseAdNetwork::OpenFullScreen(std::weak_ptr<FullScreenAd*> ad, Kind kind,
 }
 
 void HouseAdNetwork::CloseFullScreen() {
-  // Give the game its time back unless something set the time scale while the ad was up.
-  Time& time = world_.GetTime();
-  if (pausedScale_ && time.TimeScale() == 0) time.SetTimeScale(*pausedScale_);
-  pausedScale_.reset();
+  world_.GetTime().SetApplicationPaused(false);
 }
 
 // --- delivery -------------------------------------------------------------------------

@@ -122,7 +122,6 @@ class HouseAdNetwork : public AdsSdk {
   std::uint64_t nextSequence_ = 0;
 
   GameObject* overlayObject_ = nullptr;
-  std::optional<double> pausedScale_;  // the time scale before the ad took the screen
   std::unordered_map<GameObject*, std::function<void()>> watched_;
 };
 

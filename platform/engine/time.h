@@ -13,6 +13,12 @@ class Time {
   double TimeScale() const { return timeScale_; }
   void SetTimeScale(double scale) { timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0; }
 
+  // The application is paused, as a phone pauses an app while another screen (a full-screen
+  // ad) covers it: game time stands still whatever the time scale, which the game keeps for
+  // its own pauses and which stays as it was set.
+  void SetApplicationPaused(bool paused) { applicationPaused_ = paused; }
+  bool IsApplicationPaused() const { return applicationPaused_; }
+
   double GameTime() const { return gameTime_; }            // scaled seconds since start
   double DeltaTime() const { return deltaTime_; }          // scaled length of this frame
   double RealTime() const { return realTime_; }            // unscaled seconds since start
@@ -33,7 +39,7 @@ class Time {
     realDelta_ = realDelta;
     realTime_ += realDelta;
     const double capped = realDelta > maximumDelta_ ? maximumDelta_ : realDelta;
-    deltaTime_ = capped * timeScale_;
+    deltaTime_ = applicationPaused_ ? 0 : capped * timeScale_;
     gameTime_ += deltaTime_;
     ++frameCount_;
   }
@@ -41,6 +47,7 @@ class Time {
 
  private:
   double timeScale_ = 1;
+  bool applicationPaused_ = false;
   double gameTime_ = 0;
   double deltaTime_ = 0;
   double realTime_ = 0;

@@ -207,6 +207,32 @@ TEST(NetworkWait, OfflinePausesBehindThePopupUntilTheConnectionReturns) {
   EXPECT_TRUE(ads.MoveOnAfterNet());
 }
 
+// The device goes offline while a full-screen ad is up: closing the ad must not undo the network
+// wait's pause, and the game must not run behind the ad either.
+TEST(NetworkWait, AnAdClosedWhileOfflineLeavesTheGamePausedBehindThePopup) {
+  AdsTestWorld t;
+  AdsManager& ads = t.Initialized();
+  ASSERT_TRUE(ads.HasInterstitialAd());
+  ads.ShowInterstitial();
+  t.Run(1.05);
+  ASSERT_NE(t.network->ShowingOverlay(), nullptr);
+  const double shown = t.world.GetTime().GameTime();
+  t.os->SetReachable(false);
+  ads.CheckInternet();
+  t.Run(3);
+  EXPECT_EQ(t.world.GetTime().GameTime(), shown);
+  ButtonOf(t.Persistent("AdOverlay"), "AdCloseButton").Click();
+  t.Run(2);
+  EXPECT_EQ(t.world.GetTime().TimeScale(), 0) << "closing the ad undid the network wait";
+  EXPECT_EQ(t.world.GetTime().GameTime(), shown);
+  EXPECT_TRUE(t.Persistent("NoInternetPopup")->ActiveSelf());
+  t.os->SetReachable(true);
+  t.Run(1.1);
+  EXPECT_EQ(t.world.GetTime().TimeScale(), 1);
+  t.Run(0.5);
+  EXPECT_GT(t.world.GetTime().GameTime(), shown + 0.4);
+}
+
 TEST(NetworkWait, ConnectedSetsTheTimeScaleToOneAtOnce) {
   AdsTestWorld t;
   t.world.GetTime().SetTimeScale(0);
@@ -323,7 +349,7 @@ TEST_P(InterstitialGate, WithAnAdHoldsTheCallerUntilTheAdIsClosed) {
   AdOverlay* overlay = t.network->ShowingOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_FALSE(ads.MoveOnAfterAd());
-  EXPECT_EQ(t.world.GetTime().TimeScale(), 0);  // the ad holds the game
+  EXPECT_TRUE(t.world.GetTime().IsApplicationPaused());  // the ad holds the game
 
   // A second caller while the ad is up does not release anyone early.
   ads.ShowInterstitial();
@@ -342,6 +368,7 @@ TEST_P(InterstitialGate, WithAnAdHoldsTheCallerUntilTheAdIsClosed) {
   EXPECT_TRUE(ads.MoveOnAfterAd());
   EXPECT_FALSE(t.Persistent("AdMayAppearPanel")->ActiveSelf());
   EXPECT_EQ(t.world.GetTime().TimeScale(), GetParam());
+  EXPECT_FALSE(t.world.GetTime().IsApplicationPaused());
   t.Run(0.1);
   EXPECT_TRUE(ads.HasInterstitialAd());  // the next one is loaded
 }

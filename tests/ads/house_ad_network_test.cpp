@@ -136,13 +136,16 @@ TEST(HouseAdNetwork, RewardedAdPaysAfterFiveSecondsThenCloses) {
   });
   EXPECT_EQ(Countdown(t), "Reward in 5");
   EXPECT_TRUE(CloseButton(t).Interactable);
+  const double gameTime = t.world.GetTime().GameTime();
   t.Run(4.9);
   EXPECT_EQ(rewards, 0);
-  EXPECT_EQ(t.world.GetTime().TimeScale(), 0);  // game time stands still behind the ad
+  EXPECT_EQ(t.world.GetTime().GameTime(), gameTime);  // game time stands still behind the ad
+  EXPECT_EQ(t.world.GetTime().TimeScale(), 1);        // the game's own pause is not touched
   t.Run(0.2);
   EXPECT_EQ(rewards, 1);
   EXPECT_FALSE(t.Persistent("AdOverlay")->ActiveSelf());
-  EXPECT_EQ(t.world.GetTime().TimeScale(), 1);
+  t.Run(0.5);
+  EXPECT_GT(t.world.GetTime().GameTime(), gameTime + 0.4);
   EXPECT_EQ(log.Events,
             (std::vector<std::string>{"opened", "impression", "paid", "reward", "closed"}));
 }
