@@ -39,7 +39,9 @@ AdSize BannerAd::ToAdSize(BannerSizes size, const AdsSdk& sdk) {
 }
 
 void BannerAd::CreateView(AdsSdk& sdk) {
+  const bool shown = isShown_;
   Destroy();
+  isShown_ = shown;
   BannerAdView =
       sdk.CreateBannerView(BannerAdId, ToAdSize(BannerSize, sdk), ToAdPosition(Banner_Position));
 }
@@ -48,19 +50,28 @@ void BannerAd::Load(AdsSdk& sdk) {
   if (!BannerAdView) CreateView(sdk);
   if (!BannerAdView) return;
   BannerAdView->LoadAd(AdRequest{});
-  BannerAdView->Hide();
+  // A slot a scene asked to show stays shown through a later load (the SDK's start-up loads
+  // every slot).
+  if (isShown_) {
+    BannerAdView->Show();
+  } else {
+    BannerAdView->Hide();
+  }
 }
 
 void BannerAd::Show(AdsSdk& sdk) {
+  isShown_ = true;
   if (!BannerAdView) Load(sdk);
   if (BannerAdView) BannerAdView->Show();
 }
 
 void BannerAd::Hide() {
+  isShown_ = false;
   if (BannerAdView) BannerAdView->Hide();
 }
 
 void BannerAd::Destroy() {
+  isShown_ = false;
   if (!BannerAdView) return;
   BannerAdView->Destroy();
   BannerAdView.reset();

@@ -47,7 +47,8 @@ class BannerAd {
 
   // Replaces the slot's view with a new one of the slot's unit, size and anchor.
   void CreateView(AdsSdk& sdk);
-  // Loads an ad into the view (creating it if needed) and leaves it hidden.
+  // Loads an ad into the view (creating it if needed); it stays hidden unless the slot was
+  // asked to show.
   void Load(AdsSdk& sdk);
   // Shows the view, loading it first when there is none.
   void Show(AdsSdk& sdk);
@@ -60,6 +61,7 @@ class BannerAd {
 
  private:
   std::unique_ptr<BannerView> BannerAdView;
+  bool isShown_ = false;  // asked to show, and not hidden or destroyed since
 };
 
 }  // namespace sb

@@ -542,6 +542,19 @@ TEST(Banners, IndexesOutsideTheSlotsDoNothingAndHidingNeverCreates) {
   ads.DestroyBanner(0);
 }
 
+TEST(Banners, ABannerShownBeforeTheSdkIsReadyStaysShownWhenTheSlotsLoad) {
+  AdsTestWorld t;
+  AdsManager& ads = t.Ads();
+  ads.ShowBigBanner();
+  ads.ShowBannerOnTopLeft();
+  ads.HideBannerOnTopLeft();
+  t.Initialized();
+  ASSERT_NE(ads.bannerAd[2].View(), nullptr);
+  EXPECT_TRUE(ads.bannerAd[2].View()->IsVisible()) << "the start-up load hid the big banner";
+  EXPECT_FALSE(ads.bannerAd[1].View()->IsVisible());
+  EXPECT_FALSE(ads.bannerAd[0].View()->IsVisible());
+}
+
 TEST(Banners, ShowHideAndDestroyASlot) {
   AdsTestWorld t;
   AdsManager& ads = t.Ads();
