@@ -8,8 +8,12 @@
 #include <ctime>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include <stdlib.h>
 
 #include "platform/engine/log.h"
+#include "platform/sqlite/page_salvage.h"
 
 namespace sb {
 
@@ -17,6 +21,8 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
+// A save that finds the file still held elsewhere gives up quickly: the game must not stall.
+constexpr int kRetryBusyTimeoutMs = 250;
 constexpr const char* kNotKept = "; progress of this run will not be kept";
 
 // Exactly one of the two value columns is set; the CHECK keeps a hand-edited file honest.
@@ -41,14 +47,16 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
 
 enum class FailureKind {
-  Unusable,     // the file is there but is not a store we can use: move it aside
-  InUse,        // another process holds it: leave it alone
-  CannotCreate  // there is no file and none can be made
+  Unusable,    // the file is there but is not a sound store of ours: move it aside
+  Unavailable  // the file cannot be used now (in use, full disk, read-only, no room to make it)
 };
 
 struct Failure {
   FailureKind Kind;
   std::string Reason;
+  int Code = 0;  // SQLite's result code, when SQLite gave one
+  // A store of ours that is damaged (rather than some other file): worth reading what is left.
+  bool Damaged = false;
 };
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
@@ -140,13 +148,16 @@ std::string ErrorOf(sqlite3* db, int rc) {
   return reason;
 }
 
-Failure FailureOf(sqlite3* db, int rc, bool existed) {
+// Only a file that is not a database, or one that reports damage, is broken; a full disk, a
+// lock, a permission or an unreadable companion file say nothing about the progress it holds.
+Failure FailureOf(sqlite3* db, int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return {FailureKind::InUse, ErrorOf(db, rc)};
+    case SQLITE_CORRUPT:
+      return {FailureKind::Unusable, ErrorOf(db, rc), rc, true};
+    case SQLITE_NOTADB:
+      return {FailureKind::Unusable, ErrorOf(db, rc), rc};
     default:
-      return {existed ? FailureKind::Unusable : FailureKind::CannotCreate, ErrorOf(db, rc)};
+      return {FailureKind::Unavailable, ErrorOf(db, rc), rc};
   }
 }
 
@@ -162,30 +173,31 @@ std::variant<std::string, int> QueryText(sqlite3* db, const char* sql) {
   return rc;
 }
 
-std::optional<Failure> Exec(sqlite3* db, const char* sql, bool existed) {
+std::optional<Failure> Exec(sqlite3* db, const char* sql) {
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return FailureOf(db, rc, existed);
+  if (rc != SQLITE_OK) return FailureOf(db, rc);
   return std::nullopt;
 }
 
 // A database is ours when it holds exactly the entries table at our schema version; an empty
-// database (a new or zero-length file) is given the schema.
-std::optional<Failure> CheckSchema(sqlite3* db, bool existed) {
+// database (a new or zero-length file) is given the schema when it may be written.
+std::optional<Failure> CheckSchema(sqlite3* db, bool writing) {
   auto tables = QueryText(db, "SELECT group_concat(name, ',') FROM sqlite_schema");
-  if (const int* rc = std::get_if<int>(&tables)) return FailureOf(db, *rc, existed);
+  if (const int* rc = std::get_if<int>(&tables)) return FailureOf(db, *rc);
   auto version = QueryText(db, "PRAGMA user_version");
-  if (const int* rc = std::get_if<int>(&version)) return FailureOf(db, *rc, existed);
+  if (const int* rc = std::get_if<int>(&version)) return FailureOf(db, *rc);
 
   const std::string& tableNames = std::get<std::string>(tables);
   const std::string& userVersion = std::get<std::string>(version);
   if (tableNames.empty() && userVersion == "0") {
-    return Exec(db, (std::string("BEGIN;") + kCreateSchema + "COMMIT;").c_str(), existed);
+    if (!writing) return std::nullopt;
+    return Exec(db, (std::string("BEGIN;") + kCreateSchema + "COMMIT;").c_str());
   }
 
   auto columns = QueryText(db,
                            "SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' "
                            "|| pk, ',') FROM pragma_table_info('entries')");
-  if (const int* rc = std::get_if<int>(&columns)) return FailureOf(db, *rc, existed);
+  if (const int* rc = std::get_if<int>(&columns)) return FailureOf(db, *rc);
   const bool ours =
       tableNames == "entries" && userVersion == std::to_string(kSchemaVersion) &&
       std::get<std::string>(columns) == "key TEXT 1 1,int_value INTEGER 0 0,text_value TEXT 0 0";
@@ -196,78 +208,168 @@ std::optional<Failure> CheckSchema(sqlite3* db, bool existed) {
   return std::nullopt;
 }
 
-std::optional<Failure> Verify(sqlite3* db, bool existed) {
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    return Failure{FailureKind::Unusable, "the file is read-only"};
-  }
-  auto check = QueryText(db, "PRAGMA quick_check(1)");
-  if (const int* rc = std::get_if<int>(&check)) return FailureOf(db, *rc, existed);
-  if (std::get<std::string>(check) != "ok") {
-    return Failure{FailureKind::Unusable,
-                   "integrity check failed: " + std::get<std::string>(check)};
-  }
-  return CheckSchema(db, existed);
+bool IsReadOnly(sqlite3* db) {
+  return sqlite3_db_readonly(db, "main") == 1;
 }
 
-std::optional<Failure> Configure(sqlite3* db, bool existed) {
+std::optional<Failure> Verify(sqlite3* db, bool writing) {
+  // A read-only file shows at once; a file format too new for us to write shows only once its
+  // header has been read, as the same flag.
+  const bool readOnlyFile = IsReadOnly(db);
+  auto check = QueryText(db, "PRAGMA quick_check(1)");
+  if (const int* rc = std::get_if<int>(&check)) return FailureOf(db, *rc);
+  if (std::get<std::string>(check) != "ok") {
+    return Failure{FailureKind::Unusable, "integrity check failed: " + std::get<std::string>(check),
+                   0, true};
+  }
+  if (writing && !readOnlyFile && IsReadOnly(db)) {
+    return Failure{FailureKind::Unusable, "a file format version this game may not write", 0, true};
+  }
+  return CheckSchema(db, writing && !readOnlyFile);
+}
+
+std::optional<Failure> Configure(sqlite3* db) {
   // WAL with a full sync at each commit: a Save that returned survives a crash and a power cut.
   auto mode = QueryText(db, "PRAGMA journal_mode = WAL");
-  if (const int* rc = std::get_if<int>(&mode)) return FailureOf(db, *rc, existed);
+  if (const int* rc = std::get_if<int>(&mode)) return FailureOf(db, *rc);
   if (std::get<std::string>(mode) != "wal") {
     Log::Warning("Key-value store: write-ahead log unavailable, using journal mode '" +
                  std::get<std::string>(mode) + "'");
   }
-  return Exec(db, "PRAGMA synchronous = FULL", existed);
+  return Exec(db, "PRAGMA synchronous = FULL");
 }
 
-// Some damage (a header that forbids writing, for one) shows only at the first write; finding
-// it now lets the file be replaced before the player's progress is written into it.
-std::optional<Failure> ProbeWrite(sqlite3* db, bool existed) {
+// A full disk, a lock or a file that refuses writes show only at the first write; finding out
+// now means the player's progress is known to be safe, or known to wait in memory.
+std::optional<Failure> ProbeWrite(sqlite3* db) {
+  if (IsReadOnly(db)) return Failure{FailureKind::Unavailable, "the file is read-only"};
   const std::string probe =
       "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-  return Exec(db, probe.c_str(), existed);
+  auto failure = Exec(db, probe.c_str());
+  if (failure) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return failure;
 }
 
+// A commit that fails this way means the file itself went bad (or was moved) while we ran.
 bool IsBrokenFile(int rc) {
   switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_READONLY:
       return true;
+    case SQLITE_READONLY:
+      return rc == SQLITE_READONLY || rc == SQLITE_READONLY_DBMOVED;
     default:
       return false;
   }
 }
 
-std::optional<Failure> Load(sqlite3* db, Values& values, bool existed) {
+// Reads rows of the entries table into `values`; counts integers too large for us.
+class RowReader {
+ public:
+  explicit RowReader(Values& values) : values_(values) {}
+  const std::string& Read(sqlite3_stmt* statement) {
+    lastKey_ = std::string(ColumnText(statement, 0));
+    if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
+      const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+      if (value < INT_MIN || value > INT_MAX) {
+        ++outOfRange_;
+      } else {
+        values_.insert_or_assign(lastKey_, static_cast<int>(value));
+      }
+    } else {
+      values_.insert_or_assign(lastKey_, std::string(ColumnText(statement, 2)));
+    }
+    return lastKey_;
+  }
+  void ReportOutOfRange() const {
+    if (outOfRange_ > 0) {
+      Log::Warning("Key-value store: ignored " + std::to_string(outOfRange_) +
+                   " integer value(s) out of range");
+    }
+  }
+
+ private:
+  Values& values_;
+  std::string lastKey_;
+  int outOfRange_ = 0;
+};
+
+std::optional<Failure> Load(sqlite3* db, Values& values) {
   sqlite3_stmt* raw = nullptr;
   int rc =
       sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries", -1, &raw, nullptr);
   StatementPtr statement(raw);
-  if (rc != SQLITE_OK) return FailureOf(db, rc, existed);
-  int skipped = 0;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    std::string key(ColumnText(statement.get(), 0));
-    if (sqlite3_column_type(statement.get(), 1) == SQLITE_INTEGER) {
-      const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
-      if (value < INT_MIN || value > INT_MAX) {
-        ++skipped;
-        continue;
-      }
-      values.insert_or_assign(std::move(key), static_cast<int>(value));
-    } else {
-      values.insert_or_assign(std::move(key), std::string(ColumnText(statement.get(), 2)));
+  if (rc != SQLITE_OK) {
+    // A store only read, never written, may have no table yet.
+    auto tables = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'");
+    if (const auto* count = std::get_if<std::string>(&tables); count && *count == "0") {
+      return std::nullopt;
     }
+    return FailureOf(db, rc);
   }
-  if (rc != SQLITE_DONE) return FailureOf(db, rc, existed);
-  if (skipped > 0) {
-    Log::Warning("Key-value store: ignored " + std::to_string(skipped) +
-                 " integer value(s) out of range");
-  }
+  RowReader reader(values);
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) reader.Read(statement.get());
+  if (rc != SQLITE_DONE) return FailureOf(db, rc);
+  reader.ReportOutOfRange();
   return std::nullopt;
 }
 
-std::optional<Failure> Prepare(Connection& connection, bool existed) {
+// Lower bounds past `key` in ever larger steps: just past it, past ever shorter prefixes of
+// it, then every later first byte (every first byte when there is no key yet). A scan that
+// stopped at a damaged page resumes at the first bound whose rows still read, so mostly the
+// rows of the damaged pages are lost.
+std::vector<std::string> BoundsAfter(const std::optional<std::string>& key) {
+  std::vector<std::string> bounds;
+  unsigned firstByte = 1;
+  if (key && !key->empty()) {
+    bounds.push_back(*key + '\x01');
+    for (std::size_t length = key->size(); length > 0; --length) {
+      const auto last = static_cast<unsigned char>((*key)[length - 1]);
+      if (last == 0xff) continue;
+      std::string bound = key->substr(0, length - 1);
+      bound += static_cast<char>(last + 1);
+      bounds.push_back(std::move(bound));
+    }
+    firstByte = static_cast<unsigned char>(key->front()) + 2u;
+  }
+  for (unsigned byte = firstByte; byte <= 0xff; ++byte) {
+    bounds.emplace_back(1, static_cast<char>(byte));
+  }
+  return bounds;
+}
+
+// Reads every row of a damaged file that still reads, stepping over the pages that do not.
+Values Salvage(sqlite3* db) {
+  Values values;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT key, int_value, text_value FROM entries WHERE key >= ?1 "
+                         "ORDER BY key",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    return values;
+  }
+  StatementPtr statement(raw);
+  RowReader reader(values);
+  std::vector<std::string> bounds = BoundsAfter(std::nullopt);
+  bounds.insert(bounds.begin(), std::string());
+  for (std::size_t next = 0; next < bounds.size();) {
+    sqlite3_reset(statement.get());
+    if (!BindText(statement.get(), 1, bounds[next])) break;
+    std::optional<std::string> last;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) last = reader.Read(statement.get());
+    if (rc == SQLITE_DONE) break;
+    if (last) {
+      bounds = BoundsAfter(last);
+      next = 0;
+    } else {
+      ++next;
+    }
+  }
+  return values;
+}
+
+std::optional<Failure> Prepare(Connection& connection) {
   sqlite3* db = connection.Db.get();
   const std::pair<StatementPtr*, const char*> statements[] = {
       {&connection.Upsert,
@@ -284,7 +386,7 @@ std::optional<Failure> Prepare(Connection& connection, bool existed) {
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     slot->reset(raw);
-    if (rc != SQLITE_OK) return FailureOf(db, rc, existed);
+    if (rc != SQLITE_OK) return FailureOf(db, rc);
   }
   return std::nullopt;
 }
@@ -293,36 +395,115 @@ void SetCheckpointOnClose(sqlite3* db, bool enabled) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
 }
 
-// Opens the file, checks it is a sound store of ours and loads every entry into `values`.
-std::variant<std::unique_ptr<Connection>, Failure> OpenConnection(const std::filesystem::path& file,
-                                                                  Values& values) {
-  std::error_code error;
-  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+struct AttemptOptions {
+  bool Write = true;
+  bool Load = true;
+  // Keeps the database locked for as long as it is open, so SQLite needs no shared-memory
+  // file beside it: the way round a "-shm" file that cannot be opened.
+  bool Exclusive = false;
+  int BusyTimeoutMs = kBusyTimeoutMs;
+};
+
+// What one try at opening the file gave: a connection that can write, what could be read,
+// and why it fell short.
+struct Attempt {
+  std::unique_ptr<Connection> Writer;
+  std::optional<Values> Loaded;
+  std::optional<Failure> Problem;
+  Values Salvaged;  // what still read of a file found broken
+};
+
+Attempt TryOpen(const std::filesystem::path& file, AttemptOptions options) {
+  Attempt attempt;
   auto connection = std::make_unique<Connection>();
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags =
+      options.Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   connection->Db.reset(raw);
-  if (rc != SQLITE_OK) return FailureOf(raw, rc, existed);
+  if (rc != SQLITE_OK) {
+    attempt.Problem = FailureOf(raw, rc);
+    if (attempt.Problem->Kind == FailureKind::Unusable)
+      attempt.Problem->Kind = FailureKind::Unavailable;
+    return attempt;
+  }
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  // Closing a connection folds the write-ahead log into the file. A file we reject is kept for
-  // inspection exactly as we found it, so that only happens once the file has passed.
+  sqlite3_busy_timeout(raw, options.BusyTimeoutMs);
+  // Closing a connection folds the write-ahead log into the file. A file we reject, or only
+  // read, is left exactly as we found it, so that only happens once the file has passed.
   SetCheckpointOnClose(raw, false);
+  if (options.Exclusive)
+    sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
 
-  for (auto step : {Verify, Configure, ProbeWrite}) {
-    if (auto failure = step(raw, existed)) return *failure;
+  attempt.Problem = Verify(raw, options.Write);
+  if (!attempt.Problem && options.Load) {
+    Values values;
+    attempt.Problem = Load(raw, values);
+    if (!attempt.Problem) attempt.Loaded = std::move(values);
   }
-  if (auto failure = Load(raw, values, existed)) {
-    values.clear();
-    return *failure;
+  if (attempt.Problem) {
+    if (attempt.Problem->Kind == FailureKind::Unusable && attempt.Problem->Damaged) {
+      // Past its damaged pages (and past a size its header no longer matches) for reading
+      // only: this connection writes nothing.
+      sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+      attempt.Salvaged = Salvage(raw);
+      for (auto& [key, value] : PageSalvage::Read(file)) attempt.Salvaged.try_emplace(key, value);
+    }
+    return attempt;
   }
-  if (auto failure = Prepare(*connection, existed)) {
-    values.clear();
-    return *failure;
+  if (!options.Write) return attempt;
+  for (auto step : {Configure, ProbeWrite}) {
+    if ((attempt.Problem = step(raw))) return attempt;
   }
+  if ((attempt.Problem = Prepare(*connection))) return attempt;
   SetCheckpointOnClose(raw, true);
-  return connection;
+  attempt.Writer = std::move(connection);
+  return attempt;
+}
+
+// Another process's lock, or a full disk, is not got round by locking the file ourselves.
+bool IsWorthAnExclusiveTry(const Failure& problem) {
+  switch (problem.Code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+      return false;
+    default:
+      return problem.Kind == FailureKind::Unavailable;
+  }
+}
+
+// Reads a file that cannot be opened where it lies (locked by another program, a directory
+// where nothing may be created) from a private copy of it and its write-ahead log.
+std::optional<Values> ReadCopy(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "schoolbus-store-XXXXXX").string();
+  if (error || mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+  const fs::path dir = pattern;
+  const fs::path copy = dir / "store.db";
+  std::optional<Values> values;
+  if (fs::copy_file(file, copy, error) && !error) {
+    fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error);
+    values = TryOpen(copy, {.Write = false}).Loaded;
+  }
+  fs::remove_all(dir, error);
+  return values;
+}
+
+std::string Names(const Values& values) {
+  constexpr std::size_t kNamed = 12;
+  std::string names;
+  std::size_t count = 0;
+  for (const auto& [key, value] : values) {
+    if (count++ == kNamed) {
+      names += ", ...";
+      break;
+    }
+    if (!names.empty()) names += ", ";
+    names += key;
+  }
+  return names;
 }
 
 }  // namespace
@@ -330,28 +511,51 @@ std::variant<std::unique_ptr<Connection>, Failure> OpenConnection(const std::fil
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-  Save();
+  SaveNow();
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file,
+                                                               Access access) {
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
-  auto opened = OpenConnection(file, store->values_);
-  if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&opened)) {
-    store->connection_ = std::move(*connection);
+  std::error_code error;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+  const bool writing = access == Access::ReadWrite;
+
+  Attempt attempt = TryOpen(file, {.Write = writing});
+  if (writing && !attempt.Writer && attempt.Problem && IsWorthAnExclusiveTry(*attempt.Problem)) {
+    // The shared-memory file may be what stands in the way.
+    Attempt exclusive = TryOpen(file, {.Write = true, .Exclusive = true});
+    if (exclusive.Writer || !attempt.Loaded) attempt = std::move(exclusive);
+  }
+  if (attempt.Problem && attempt.Problem->Kind == FailureKind::Unusable) {
+    store->ReplaceBrokenFile(attempt.Problem->Reason, std::move(attempt.Salvaged));
     return store;
   }
-  const Failure& failure = std::get<Failure>(opened);
-  switch (failure.Kind) {
-    case FailureKind::InUse:
-      Log::Error(store->Describe("is in use (" + failure.Reason + ")") + kNotKept);
-      break;
-    case FailureKind::CannotCreate:
-      Log::Error(store->Describe("cannot be created (" + failure.Reason + ")") + kNotKept);
-      break;
-    case FailureKind::Unusable:
-      store->ReplaceBrokenFile(failure.Reason);
-      break;
+  if (attempt.Writer) {
+    store->connection_ = std::move(attempt.Writer);
+    store->values_ = std::move(*attempt.Loaded);
+    return store;
   }
+
+  const std::string reason = attempt.Problem ? attempt.Problem->Reason : "read-only";
+  std::optional<Values> values = std::move(attempt.Loaded);
+  if (!values && existed) values = ReadCopy(file);
+  store->keepChanges_ = writing && (values.has_value() || !existed);
+  if (!writing) {
+    if (values) store->values_ = std::move(*values);
+    Log::Error(store->Describe(values ? "is read for this run only; its progress will not be saved"
+                                      : "cannot be read (" + reason +
+                                            "); progress of this run will not be kept"));
+  } else if (values) {
+    store->values_ = std::move(*values);
+    Log::Error(store->Describe("cannot be written now (" + reason +
+                               "); playing with its saved progress, saving will be retried"));
+  } else if (!existed) {
+    Log::Error(store->Describe("cannot be created (" + reason + "); saving will be retried"));
+  } else {
+    Log::Error(store->Describe("cannot be read (" + reason + ")") + kNotKept);
+  }
+  store->saveFailing_ = writing;
   return store;
 }
 
@@ -362,27 +566,43 @@ std::string SqliteKeyValueStore::Describe(std::string_view what) const {
   return line;
 }
 
-void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason) {
+void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason, Values kept) {
   connection_.reset();
-  auto moved = MoveAside(file_);
-  if (const auto* error = std::get_if<std::string>(&moved)) {
-    Log::Error(Describe("is unusable (" + reason + ") and cannot be moved aside (" + *error + ")") +
-               kNotKept);
-  } else {
-    Log::Warning(Describe("is unusable (" + reason + "); moved it to '" +
-                          std::get<std::filesystem::path>(moved).string() +
-                          "' and started a fresh store"));
-    Values none;
-    auto fresh = OpenConnection(file_, none);
-    if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&fresh)) {
-      connection_ = std::move(*connection);
-    } else {
-      Log::Error(Describe("cannot be created (" + std::get<Failure>(fresh).Reason + ")") +
-                 kNotKept);
-    }
-  }
   pending_.clear();
   clearPending_ = false;
+  auto moved = MoveAside(file_);
+  if (const auto* error = std::get_if<std::string>(&moved)) {
+    keepChanges_ = false;
+    values_ = std::move(kept);
+    Log::Error(Describe("is unusable (" + reason + ") and cannot be moved aside (" + *error + ")") +
+               kNotKept);
+    return;
+  }
+  std::string line = "is unusable (" + reason + "); moved it to '" +
+                     std::get<std::filesystem::path>(moved).string() +
+                     "' and started a fresh store";
+  if (!kept.empty()) {
+    line += ", keeping the " + std::to_string(kept.size()) + " entries that still read (" +
+            Names(kept) + ")";
+  }
+  Log::Warning(Describe(line));
+  values_ = std::move(kept);
+  for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
+  Attempt fresh = TryOpen(file_, {.Write = true, .Load = false});
+  if (fresh.Writer) {
+    connection_ = std::move(fresh.Writer);
+    if (const int rc = Commit(); rc == SQLITE_OK) {
+      pending_.clear();
+    } else {
+      ReportSaveFailure(ErrorOf(connection_->Db.get(), rc));
+      connection_.reset();
+    }
+  } else {
+    saveFailing_ = true;
+    Log::Error(Describe("cannot be created (" +
+                        (fresh.Problem ? fresh.Problem->Reason : std::string("unknown")) +
+                        "); saving will be retried"));
+  }
 }
 
 int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -414,7 +634,7 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 void SqliteKeyValueStore::DeleteAll() {
   values_.clear();
   pending_.clear();
-  clearPending_ = connection_ != nullptr;
+  clearPending_ = keepChanges_;
 }
 
 std::optional<int> SqliteKeyValueStore::FindInt(std::string_view key) const {
@@ -437,25 +657,59 @@ void SqliteKeyValueStore::Write(std::string_view key, std::optional<Value> value
   } else if (auto it = values_.find(key); it != values_.end()) {
     values_.erase(it);
   }
-  if (connection_ != nullptr) pending_.insert_or_assign(std::string(key), std::move(value));
+  if (keepChanges_) pending_.insert_or_assign(std::string(key), std::move(value));
 }
 
-void SqliteKeyValueStore::Save() {
-  if (connection_ == nullptr || PendingChanges() == 0) return;
+void SqliteKeyValueStore::SaveNow() {
+  if (!keepChanges_ || PendingChanges() == 0) return;
+  if (connection_ == nullptr && !Reconnect()) return;
   int rc = Commit();
   if (IsBrokenFile(rc)) {
     // The file went bad under us: keep it for inspection and write everything we hold, not
     // just the latest changes, into a fresh one.
     SetCheckpointOnClose(connection_->Db.get(), false);
-    ReplaceBrokenFile(ErrorOf(connection_->Db.get(), rc));
-    if (connection_ == nullptr) return;
-    for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
-    rc = Commit();
+    ReplaceBrokenFile(ErrorOf(connection_->Db.get(), rc), values_);
+    return;
   }
-  if (rc == SQLITE_OK) {
-    pending_.clear();
-    clearPending_ = false;
+  if (rc != SQLITE_OK) {
+    ReportSaveFailure(ErrorOf(connection_->Db.get(), rc));
+    // A read-only or vanished file is not written by the same connection later on.
+    connection_.reset();
+    return;
   }
+  pending_.clear();
+  clearPending_ = false;
+  if (saveFailing_) {
+    saveFailing_ = false;
+    Log::Info(Describe("is saved again"));
+  }
+}
+
+bool SqliteKeyValueStore::Reconnect() {
+  AttemptOptions options{.Write = true, .Load = false, .BusyTimeoutMs = kRetryBusyTimeoutMs};
+  Attempt attempt = TryOpen(file_, options);
+  if (!attempt.Writer && attempt.Problem && IsWorthAnExclusiveTry(*attempt.Problem)) {
+    options.Exclusive = true;
+    attempt = TryOpen(file_, options);
+  }
+  if (attempt.Problem && attempt.Problem->Kind == FailureKind::Unusable) {
+    ReplaceBrokenFile(attempt.Problem->Reason, values_);
+    return false;
+  }
+  if (!attempt.Writer) {
+    ReportSaveFailure(attempt.Problem ? attempt.Problem->Reason : "unknown");
+    return false;
+  }
+  connection_ = std::move(attempt.Writer);
+  return true;
+}
+
+// One error when saving starts to fail, not one per save: the changes wait in memory and
+// each later save tries again.
+void SqliteKeyValueStore::ReportSaveFailure(const std::string& reason) {
+  if (saveFailing_) return;
+  saveFailing_ = true;
+  Log::Error(Describe("could not save (" + reason + "); the changes are kept for the next save"));
 }
 
 int SqliteKeyValueStore::Commit() {
@@ -477,11 +731,7 @@ int SqliteKeyValueStore::Commit() {
     rc = bound ? Run(statement) : sqlite3_errcode(c.Db.get());
   }
   if (rc == SQLITE_OK) rc = Run(c.Commit.get());
-  if (rc == SQLITE_OK) return rc;
-
-  Log::Error(Describe("could not save (" + ErrorOf(c.Db.get(), rc) +
-                      "); the changes are kept for the next save"));
-  if (!sqlite3_get_autocommit(c.Db.get())) Run(c.Rollback.get());
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(c.Db.get())) Run(c.Rollback.get());
   return rc;
 }
 

@@ -19,10 +19,18 @@ struct SqliteConnection;  // the open database and its statements, private to th
 // since the last `Save`.
 class SqliteKeyValueStore : public KeyValueStore {
  public:
-  // Never fails: a file that is unreadable or not ours is renamed to
-  // "<file>.corrupt-<timestamp>" and a fresh store takes its place; if no file can be created
-  // at all, the store lives in memory for this run (and says so in the log).
-  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+  enum class Access {
+    ReadWrite,
+    ReadOnly  // another game holds the data directory: read the progress, never write it
+  };
+
+  // Never fails. Only a file that is not a store of ours (not a database, failing its
+  // integrity check, another schema or format) is renamed to "<file>.corrupt-<timestamp>",
+  // with what can still be read of it carried into the fresh store that takes its place. Any
+  // other trouble (a full disk, a read-only or locked file, an unreadable companion file)
+  // leaves the file where it is: what can be read is played with and saving is retried.
+  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
+                                                   Access access = Access::ReadWrite);
 
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -35,39 +43,49 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
-  // Commits every pending change durably. On a disk error the changes stay pending, so the
-  // next `Save` tries again and nothing written is dropped while the game runs.
-  void Save() override;
   std::optional<int> FindInt(std::string_view key) const override;
   std::optional<std::string> FindString(std::string_view key) const override;
 
   void OnWorldShutdown(World& world) override;
 
   const std::filesystem::path& File() const { return file_; }
-  // False when the store fell back to memory because no file could be opened or created.
+  // True while saves reach the file.
   bool IsPersistent() const { return connection_ != nullptr; }
-  // Changes written since the last successful `Save`: what a crash would lose.
+  // False when this run must never write the file: it could not be read at all (writing our
+  // defaults over it would destroy what it holds), or another game holds the data directory.
+  bool KeepsChanges() const { return keepChanges_; }
+  // Changes written since the last successful save: what a crash would lose.
   std::size_t PendingChanges() const { return pending_.size() + (clearPending_ ? 1 : 0); }
+
+ protected:
+  // Commits every pending change durably in one transaction. When the file cannot be written
+  // the changes stay pending and the next save tries again (reopening the file if need be).
+  void SaveNow() override;
 
  private:
   using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
   explicit SqliteKeyValueStore(std::filesystem::path file);
 
   void Write(std::string_view key, std::optional<Value> value);
   // Writes the pending changes in one transaction; returns the SQLite result code.
   int Commit();
-  // Moves the unusable file aside and continues in a fresh one (or in memory, if none can be
-  // made).
-  void ReplaceBrokenFile(const std::string& reason);
+  // Opens the file for writing again after it could not be written; true when it can be.
+  bool Reconnect();
+  // Moves the unusable file aside and continues in a fresh one holding `kept`.
+  void ReplaceBrokenFile(const std::string& reason, Values kept);
+  void ReportSaveFailure(const std::string& reason);
   std::string Describe(std::string_view what) const;
 
   std::filesystem::path file_;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
   // nullopt marks a deleted key.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearPending_ = false;
-  std::unique_ptr<SqliteConnection> connection_;  // null when the store lives in memory only
+  bool keepChanges_ = true;
+  bool saveFailing_ = false;
+  std::unique_ptr<SqliteConnection> connection_;  // null while the file cannot be written
 };
 
 }  // namespace sb

@@ -18,16 +18,19 @@ class MemoryKeyValueStore : public KeyValueStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override { values_.clear(); }
-  void Save() override {
-    ++saveCount_;
-    unsavedWrites_ = 0;
-  }
   std::optional<int> FindInt(std::string_view key) const override;
   std::optional<std::string> FindString(std::string_view key) const override;
 
+  // Saves that reached the store (a batch makes its saves one).
   int SaveCount() const { return saveCount_; }
   // Writes since the last save: what a crash would lose.
   int UnsavedWrites() const { return unsavedWrites_; }
+
+ protected:
+  void SaveNow() override {
+    ++saveCount_;
+    unsavedWrites_ = 0;
+  }
 
  private:
   std::map<std::string, std::variant<int, std::string>, std::less<>> values_;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -220,10 +222,13 @@ TEST_F(StoreTest, SaveThatCannotWriteKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("second"), 2);
 }
 
-// A store file that is not a store of ours, made by `Make` in the test's directory.
+// A store file that is not a store of ours, made by `Make` in the test's directory, and how
+// many of its entries "key<n>" (each 200 'v's) still read and are carried into the fresh store.
 struct BrokenFile {
   const char* Name;
   void (*Make)(const fs::path& file);
+  std::size_t MinKept = 0;
+  std::size_t MaxKept = 0;
 };
 
 void RandomBytes(const fs::path& file) {
@@ -260,7 +265,7 @@ void MarkUnknownFormat(const fs::path& file) {
 }
 
 void UnknownFormatVersion(const fs::path& file) {
-  SqliteKeyValueStore::Open(file)->SetInt("key1", 1);
+  SqliteKeyValueStore::Open(file)->SetString("key1", std::string(200, 'v'));
   MarkUnknownFormat(file);
 }
 
@@ -275,10 +280,23 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   const std::string original = ReadBytes(file_);
   lines_.clear();
 
+  const auto countKept = [](const SqliteKeyValueStore& store) {
+    std::size_t count = 0;
+    for (int i = 0; i < 400; ++i) {
+      if (auto value = store.FindString("key" + std::to_string(i))) {
+        EXPECT_EQ(*value, std::string(200, 'v'));
+        ++count;
+      }
+    }
+    return count;
+  };
+  std::size_t kept = 0;
   {
     auto store = SqliteKeyValueStore::Open(file_);
     ASSERT_TRUE(store->IsPersistent());
-    EXPECT_FALSE(store->HasKey("key1"));
+    kept = countKept(*store);
+    EXPECT_GE(kept, GetParam().MinKept);
+    EXPECT_LE(kept, GetParam().MaxKept);
     store->SetInt("fresh", 1);
     store->Save();
   }
@@ -292,21 +310,30 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   EXPECT_NE(warnings[0].Text.find(file_.string() + "'"), std::string::npos) << warnings[0].Text;
   EXPECT_NE(warnings[0].Text.find(aside[0].string()), std::string::npos) << warnings[0].Text;
 
+  if (kept > 0) {
+    EXPECT_NE(warnings[0].Text.find("keeping the " + std::to_string(kept) + " entries"),
+              std::string::npos)
+        << warnings[0].Text;
+  }
+
   lines_.clear();
-  EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("fresh"), 1);
+  auto reopened = SqliteKeyValueStore::Open(file_);
+  EXPECT_EQ(reopened->GetInt("fresh"), 1);
+  EXPECT_EQ(countKept(*reopened), kept);
   EXPECT_TRUE(lines_.empty());
   EXPECT_EQ(MovedAside().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenStoreTest,
-                         ::testing::Values(BrokenFile{"RandomBytes", RandomBytes},
-                                           BrokenFile{"TruncatedDatabase", TruncatedDatabase},
-                                           BrokenFile{"ForeignSchema", ForeignSchema},
-                                           BrokenFile{"WrongColumns", WrongColumns},
-                                           BrokenFile{"HeaderOnly", HeaderOnly},
-                                           BrokenFile{"UnknownFormatVersion",
-                                                      UnknownFormatVersion}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenStoreTest,
+    ::testing::Values(BrokenFile{"RandomBytes", RandomBytes},
+                      // Half the file is gone; most rows are not.
+                      BrokenFile{"TruncatedDatabase", TruncatedDatabase, 150, 399},
+                      BrokenFile{"ForeignSchema", ForeignSchema},
+                      BrokenFile{"WrongColumns", WrongColumns},
+                      BrokenFile{"HeaderOnly", HeaderOnly},
+                      BrokenFile{"UnknownFormatVersion", UnknownFormatVersion, 1, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StoreTest, FileThatTurnsUnwritableWhileOpenIsReplacedWithEverythingTheStoreHolds) {
   auto store = SqliteKeyValueStore::Open(file_);
@@ -386,6 +413,179 @@ TEST_F(StoreTest, UncreatableFileFallsBackToMemoryAndStillWorks) {
   EXPECT_EQ(store->GetInt("coins"), 100);
   EXPECT_EQ(store->GetString("name"), "bus");
   EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "x");
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+// Files SQLite may not write or create, as a read-only file or directory would refuse them
+// to anyone but root (and the tests run as root in CI): the default file system of SQLite,
+// with its open narrowed.
+class RefusingFileSystem {
+ public:
+  enum class Refuse { Nothing, WritingTheStore, CreatingFiles };
+
+  explicit RefusingFileSystem(fs::path dir) : dir_(std::move(dir)) {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "refusing";
+    vfs_.pNext = nullptr;
+    vfs_.xOpen = &RefusingFileSystem::Open;
+    self_ = this;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~RefusingFileSystem() {
+    sqlite3_vfs_unregister(&vfs_);
+    self_ = nullptr;
+  }
+  RefusingFileSystem(const RefusingFileSystem&) = delete;
+  RefusingFileSystem& operator=(const RefusingFileSystem&) = delete;
+
+  void Set(Refuse refuse) { refuse_ = refuse; }
+
+ private:
+  static int Open(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags,
+                  int* outFlags) {
+    RefusingFileSystem& self = *self_;
+    const bool ours = name != nullptr && fs::path(name).parent_path() == self.dir_;
+    if (ours && self.refuse_ == Refuse::WritingTheStore && (flags & SQLITE_OPEN_MAIN_DB) &&
+        (flags & SQLITE_OPEN_READWRITE)) {
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    if (ours && self.refuse_ == Refuse::CreatingFiles && (flags & SQLITE_OPEN_CREATE) &&
+        !fs::exists(name)) {
+      return SQLITE_CANTOPEN;
+    }
+    return self.real_->xOpen(self.real_, name, file, flags, outFlags);
+  }
+
+  static inline RefusingFileSystem* self_ = nullptr;
+  fs::path dir_;
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  Refuse refuse_ = Refuse::Nothing;
+};
+
+// Writes stop at the first byte, as on a full disk: a file size limit of one byte.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { Lift(); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  void Lift() {
+    if (lifted_) return;
+    lifted_ = true;
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+  bool lifted_ = false;
+};
+
+// A fault that is not damage, and whether the store can still write once it has worked round
+// it on its own.
+struct StoreFault {
+  const char* Name;
+  bool WritesAnyway;
+};
+
+class StoreFaultTest : public StoreTest, public ::testing::WithParamInterface<StoreFault> {
+ protected:
+  // The player's progress, saved and closed normally.
+  void SaveProgress() {
+    auto store = SqliteKeyValueStore::Open(file_);
+    store->SetInt("Curreny", 5000);
+    store->SetInt("Bus2IsLocked", 0);
+  }
+};
+
+TEST_P(StoreFaultTest, KeepsTheFilePlaysItsProgressAndSavesOnceTheFaultIsGone) {
+  SaveProgress();
+  const std::string name = GetParam().Name;
+  RefusingFileSystem files(dir_);
+  std::optional<FullDisk> fullDisk;
+  sqlite3* other = nullptr;
+  if (name == "FullDisk") fullDisk.emplace();
+  if (name == "ReadOnlyFile") files.Set(RefusingFileSystem::Refuse::WritingTheStore);
+  if (name == "ReadOnlyDirectory") files.Set(RefusingFileSystem::Refuse::CreatingFiles);
+  if (name == "UnreadableSharedMemoryFile") fs::create_directory(dir_ / "store.db-shm");
+  if (name == "LockedByAnotherProgram") {
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+  }
+  lines_.clear();
+
+  auto store = SqliteKeyValueStore::Open(file_);
+  EXPECT_EQ(store->GetInt("Curreny"), 5000);
+  EXPECT_EQ(store->GetInt("Bus2IsLocked", 1), 0);
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_TRUE(fs::exists(file_));
+  EXPECT_EQ(store->IsPersistent(), GetParam().WritesAnyway);
+  EXPECT_EQ(LinesAt(LogLevel::Error).size(), GetParam().WritesAnyway ? 0u : 1u);
+  EXPECT_TRUE(LinesAt(LogLevel::Warning).empty());
+
+  store->SetInt("Curreny", 6000);
+  store->Save();
+  store->SetInt("Curreny", 6500);
+  store->Save();
+  EXPECT_LE(LinesAt(LogLevel::Error).size(), 1u);  // one error, not one per save
+
+  if (fullDisk) fullDisk->Lift();
+  files.Set(RefusingFileSystem::Refuse::Nothing);
+  if (other != nullptr) {
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  store->Save();
+  EXPECT_EQ(store->PendingChanges(), 0u);
+  store.reset();
+
+  if (name == "UnreadableSharedMemoryFile") fs::remove(dir_ / "store.db-shm");
+  auto reopened = SqliteKeyValueStore::Open(file_);
+  EXPECT_EQ(reopened->GetInt("Curreny"), 6500);
+  EXPECT_EQ(reopened->GetInt("Bus2IsLocked", 1), 0);
+  EXPECT_TRUE(MovedAside().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest,
+                         ::testing::Values(StoreFault{"FullDisk", false},
+                                           StoreFault{"ReadOnlyFile", false},
+                                           StoreFault{"ReadOnlyDirectory", false},
+                                           StoreFault{"UnreadableSharedMemoryFile", true},
+                                           StoreFault{"LockedByAnotherProgram", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreTest, ReadOnlyAccessReadsTheProgressAndNeverWritesIt) {
+  {
+    auto store = SqliteKeyValueStore::Open(file_);
+    store->SetInt("Curreny", 5000);
+  }
+  const std::string before = ReadBytes(file_);
+  {
+    auto store = SqliteKeyValueStore::Open(file_, SqliteKeyValueStore::Access::ReadOnly);
+    EXPECT_EQ(store->GetInt("Curreny"), 5000);
+    EXPECT_FALSE(store->KeepsChanges());
+    store->SetInt("Curreny", 1);
+    store->Save();
+    EXPECT_EQ(store->GetInt("Curreny"), 1);  // played with in memory
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("Curreny"), 5000);
 }
 
 }  // namespace
