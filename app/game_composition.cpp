@@ -4,10 +4,11 @@
 
 #include "platform/ads/house_ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
-#include "platform/bullet/bullet_physics.h"
 #include "platform/audio/audio.h"
+#include "platform/bullet/bullet_physics.h"
 #include "platform/consent/built_in_consent_service.h"
 #include "platform/curl/curl_http_client.h"
+#include "platform/engine/log.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_operating_system.h"
 #include "platform/input/virtual_input.h"
@@ -18,6 +19,7 @@
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "platform/stb/stb_image_decoder.h"
 #include "platform/store/data_directory.h"
+#include "platform/store/data_directory_lock.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_key_value_store.h"
 #include "platform/tween/tween_manager.h"
@@ -27,13 +29,17 @@
 namespace sb {
 namespace {
 
-std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options) {
+std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options,
+                                         bool ownsDataDirectory) {
   if (options.InMemoryStore) return std::make_unique<MemoryKeyValueStore>();
-  return SqliteKeyValueStore::Open(DataDirectory::StoreFile(options.DataDirectory));
+  return SqliteKeyValueStore::Open(DataDirectory::StoreFile(options.DataDirectory),
+                                   ownsDataDirectory ? SqliteKeyValueStore::Access::ReadWrite
+                                                     : SqliteKeyValueStore::Access::ReadOnly);
 }
 
 // In-memory runs (unit tests, the fuzzer) never touch the network: their feed requests fail.
-std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options, const Settings& settings) {
+std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options,
+                                     const Settings& settings) {
   if (options.InMemoryStore) return std::make_unique<ScriptedHttpClient>();
   return std::make_unique<CurlHttpClient>(CurlHttpClient::Options::FromSettings(settings),
                                           std::make_unique<StbImageDecoder>());
@@ -43,10 +49,17 @@ std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options, co
 
 GameComposition::GameComposition(Options options)
     : options_(std::move(options)),
+      lock_(options_.InMemoryStore ? nullptr : DataDirectoryLock::Acquire(options_.DataDirectory)),
       desktop_(options_.Desktop
                    ? DesktopPlatform::Open({.Window = {}, .AudioDriver = options_.AudioDriver})
                    : nullptr),
       world_(std::make_unique<World>()) {
+  if (!OwnsDataDirectory()) {
+    const std::string holder = lock_->Holder().empty() ? "" : " (" + lock_->Holder() + ")";
+    Log::Error("Another game" + holder + " is using the data directory '" +
+               options_.DataDirectory.string() +
+               "': this game plays its saved progress but saves nothing");
+  }
   world_->GetRandom().Seed(options_.Seed);
   AddServices();
   SceneList::RegisterAll(*world_);
@@ -61,7 +74,7 @@ GameComposition::~GameComposition() {
 void GameComposition::AddServices() {
   World& w = *world_;
   auto& settings = w.Services().Add<Settings>(std::make_unique<Settings>(options_.Settings));
-  w.Services().Add<KeyValueStore>(OpenStore(options_));
+  w.Services().Add<KeyValueStore>(OpenStore(options_, OwnsDataDirectory()));
   if (desktop_) {
     w.Services().Add<OperatingSystem>(DesktopOperatingSystem::FromSettings(settings));
     w.Services().Add<Audio>(desktop_->MakeAudio());
@@ -70,9 +83,11 @@ void GameComposition::AddServices() {
         std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
     w.Services().Add<Audio>(std::make_unique<HeadlessAudio>());
   }
-  // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind.
+  // In-memory runs (unit tests, the fuzzer) leave no analytics or crash files behind, nor does
+  // a game that does not own the data directory.
   w.Services().Add<AnalyticsSdk>(std::make_unique<AnalyticsSdk>(
-      options_.InMemoryStore ? std::filesystem::path() : options_.DataDirectory));
+      options_.InMemoryStore || !OwnsDataDirectory() ? std::filesystem::path()
+                                                     : options_.DataDirectory));
   // Input before the vehicle controls, which read it at the start of each frame.
   if (desktop_) {
     w.Services().Add<Input>(desktop_->MakeInput());
@@ -88,6 +103,10 @@ void GameComposition::AddServices() {
   w.Services().Add<HttpClient>(OpenHttp(options_, settings));
   // Drawing comes last in the frame, after every service has had its say.
   if (desktop_) desktop_->AddPresentation(w);
+}
+
+bool GameComposition::OwnsDataDirectory() const {
+  return lock_ == nullptr || lock_->IsHeld();
 }
 
 void GameComposition::StartFirstScene() {

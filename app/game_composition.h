@@ -10,6 +10,7 @@
 
 namespace sb {
 
+class DataDirectoryLock;
 class DesktopPlatform;
 
 // Builds a World with every service the game needs, in one place. Adding a service is one line
@@ -46,8 +47,12 @@ class GameComposition {
 
  private:
   void AddServices();
+  // False when another game holds the data directory: this one then writes nothing into it.
+  bool OwnsDataDirectory() const;
 
   Options options_;
+  // Held for the game's life; outlives the world, whose store writes under it.
+  std::unique_ptr<DataDirectoryLock> lock_;
   // Declared before the world so that it outlives it: the world's renderers need its context.
   std::unique_ptr<DesktopPlatform> desktop_;
   std::unique_ptr<World> world_;

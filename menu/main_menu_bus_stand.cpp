@@ -109,6 +109,8 @@ void MainMenu::OnBuyBusWithCoinsButtonClicked() {
     SetActive(FreeCoinsPanel, true);
     return;
   }
+  // The coins, the bus's lock and the choice of bus land in one save, or none of them.
+  KeyValueStore::Batch purchase(GetWorld().Services().Get<KeyValueStore>());
   gm->UpdateCurrencyStatus(-bus->Price);
   UnlockBus();
 }

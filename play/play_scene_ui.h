@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/store/key_value_store.h"
 #include "services/reward_recipient.h"
 
 namespace sb {
@@ -244,6 +246,9 @@ class PlaySceneUI : public Component, public RewardRecipient {
   int RewardMultiplier = 2;
   int NextLevelIndex = 0;
   CoroutineHandle zoomSequence_;
+  // Open from the result screen until its coins are paid: the level's completion and its
+  // coins are one save, so a crash in between keeps neither and the level can be won again.
+  std::optional<KeyValueStore::Batch> resultSave_;
 };
 
 }  // namespace sb

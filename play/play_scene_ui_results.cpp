@@ -46,6 +46,7 @@ Coroutine PlaySceneUI::ShowAdOnLevelComplete() {
 }
 
 void PlaySceneUI::ShowLevelCompletePanel() {
+  resultSave_.emplace(GetWorld().Services().Get<KeyValueStore>());
   if (auto* analytics = GetWorld().Instances().Get<AnalyticsManager>()) {
     analytics->CompleteLevel(SelectedMode(), SelectedLevel());
   }
@@ -130,6 +131,7 @@ void PlaySceneUI::GiveRewardOfCoinsMultiplier() {
   // The reward is paid once: by the video or by closing the offer, never both.
   if (IsRewardGiven) return;
   if (GameManager* gm = Game()) gm->UpdateCurrencyStatus(RewardMultiplier * LevelReward);
+  resultSave_.reset();
   SetText(TotalRewardText, std::to_string(TotalReward * RewardMultiplier));
   IsRewardGiven = true;
   SetActive(LevelCompletePanel, true);
@@ -144,6 +146,7 @@ void PlaySceneUI::OnCloseDoubleRewardPanel() {
   if (!IsRewardGiven) {
     IsRewardGiven = true;
     if (GameManager* gm = Game()) gm->UpdateCurrencyStatus(LevelReward);
+    resultSave_.reset();
   }
   PlayClick();
 }
@@ -196,7 +199,7 @@ void PlaySceneUI::SaveGameStatus(std::vector<LevelItem>& levels) {
     gm->SelectedLevel =
         following >= 0 && following < count ? &levels[static_cast<std::size_t>(following)] : &next;
   }
-  // The level just finished must survive a crash before the coins are paid.
+  // Lands with the coins of the offer, in the save the result screen holds open.
   if (wrote) store->Save();
 }
 

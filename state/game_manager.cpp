@@ -68,6 +68,8 @@ void GameManager::SetData() {
 
   if (auto* os = GetWorld().Services().Get<OperatingSystem>()) os->SetNeverSleep(true);
 
+  // The first-run writes of every list are one save.
+  KeyValueStore::Batch firstRunWrites(Store());
   LoadBuses();
   LoadLevels(PassengersDataList, "Passenger");
   LoadLevels(ParkingDataList, "Parking");
@@ -169,7 +171,7 @@ int GameManager::GetArrowStatus() const {
   return ReadInt(GameUtils::TAG_ARROW, 0);
 }
 
-// Saved at once: a crash right after the tutorial must not send the player through it again.
+// Saved at once, or with the tutorial's reward when the tutorial holds its saves for that.
 void GameManager::SetTutorialStatus() {
   WriteAndSave(kTutorialKey, 1);
   IsTutorialDone = GetTutorialStatus();

@@ -288,6 +288,7 @@ void Tutorial::ChangeEndPointColor() {
 // --- completion ----------------------------------------------------------------------------------
 
 void Tutorial::TutorialComplete() {
+  rewardSave_.emplace(Store());
   StartCoroutine(ShowAdOnTutorialComplete());
   if (Player) SetActive(Player->VehicleSounds, false);
   if (SoundManager* sound = Sound(); sound && sound->BeepSound) sound->BeepSound->Stop();
@@ -333,6 +334,7 @@ bool Tutorial::PayCoins(int coins) {
   if (isCoinsPaid_) return false;
   isCoinsPaid_ = true;
   if (GameManager* gm = Game()) gm->UpdateCurrencyStatus(coins);
+  rewardSave_.reset();
   return true;
 }
 

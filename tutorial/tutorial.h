@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/store/key_value_store.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "play/dashboard_glow_source.h"
 #include "services/reward_recipient.h"
@@ -161,6 +163,9 @@ class Tutorial : public Component, public RewardRecipient, public DashboardGlowS
   bool isCoinsPaid_ = false;
   CoroutineHandle zoomSequence_;
   CoroutineHandle notificationSequence_;
+  // Open from the completion until its reward is paid: the tutorial's flag and its reward
+  // are one save, so a crash in between keeps neither and the tutorial is played again.
+  std::optional<KeyValueStore::Batch> rewardSave_;
 };
 
 }  // namespace sb

@@ -38,7 +38,6 @@ class KeyValueStore : public Service {
   virtual void DeleteAll() = 0;
   // Saves now, or at the end of the open batch.
   void Save();
-  bool IsBatchOpen() const { return batchDepth_ > 0; }
 
   // What is stored under the key, if it is of that kind (for tools and the automation protocol).
   virtual std::optional<int> FindInt(std::string_view key) const = 0;

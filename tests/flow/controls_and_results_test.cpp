@@ -179,6 +179,25 @@ class Results : public FlowWorld {
     Run(2.5);  // the interstitial's notice, then 1 s
     ASSERT_TRUE(ui->LevelCompleteCanvas->ActiveSelf());
   }
+
+  // The completion and its coins are one save, whichever way they are paid: a crash on the
+  // offer keeps neither.
+  void ExpectCompletionSavedWithItsCoins(bool video) {
+    auto& memory = static_cast<MemoryKeyValueStore&>(*store);
+    Complete(Mode::Multistorey, 0);
+    EXPECT_EQ(store->GetInt("MultistoreyLevel2IsLocked", -1), 0);
+    EXPECT_EQ(store->GetInt("MultistoreyLevel1IsCompleted", -1), 1);
+    EXPECT_EQ(gm->SelectedLevel, &gm->MultistoreyDataList[1]);
+    const int savesOnTheOffer = memory.SaveCount();
+    EXPECT_GT(memory.UnsavedWrites(), 0);
+    if (video) {
+      ui->GiveRewardOfCoinsMultiplier();
+    } else {
+      ui->OnCloseDoubleRewardPanel();
+    }
+    EXPECT_EQ(memory.SaveCount(), savesOnTheOffer + 1);
+    EXPECT_EQ(memory.UnsavedWrites(), 0);
+  }
 };
 
 TEST_F(Results, TextsAndClosingTheOfferPayTheLevelReward) {
@@ -241,14 +260,12 @@ TEST_F(Results, FeedbackComesFirstOnEveryThirdLevel) {
   EXPECT_TRUE(ui->DoubleRewardPanel->ActiveSelf());
 }
 
-TEST_F(Results, SavingUnlocksTheNextLevelAndSavesTheStore) {
-  auto& memory = static_cast<MemoryKeyValueStore&>(*store);
-  const int savesBefore = memory.SaveCount();
-  Complete(Mode::Multistorey, 0);
-  EXPECT_EQ(store->GetInt("MultistoreyLevel2IsLocked", -1), 0);
-  EXPECT_EQ(store->GetInt("MultistoreyLevel1IsCompleted", -1), 1);
-  EXPECT_EQ(gm->SelectedLevel, &gm->MultistoreyDataList[1]);
-  EXPECT_GT(memory.SaveCount(), savesBefore);
+TEST_F(Results, ClosingTheOfferSavesTheCompletionWithTheCoins) {
+  ExpectCompletionSavedWithItsCoins(false);
+}
+
+TEST_F(Results, TheVideoRewardSavesTheCompletionWithTheCoins) {
+  ExpectCompletionSavedWithItsCoins(true);
 }
 
 TEST_F(Results, LastLevelOfAModeOnlyCompletes) {

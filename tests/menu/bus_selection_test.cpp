@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/memory_key_value_store.h"
 #include "state/vehicle_item.h"
 #include "tests/menu/menu_world.h"
 
@@ -62,8 +63,13 @@ TEST(BusSelection, BuyingNeedsThePriceAndExactlyThePriceIsEnough) {
     t.Menu().BusSelectionPanel->SetActive(true);
     t.Menu().MainMenuPanel->SetActive(false);
     ASSERT_TRUE(t.Press("OnBusSelectionRightArrowButtonClicked"));
+    auto& memory = static_cast<MemoryKeyValueStore&>(t.Store());
+    const int savesBefore = memory.SaveCount();
     ASSERT_TRUE(t.Press("OnBuyBusWithCoinsButtonClicked"));
     const bool bought = coins == 6000;
+    // The coins, the lock and the choice of bus are one save: a crash keeps all or none.
+    EXPECT_EQ(memory.SaveCount(), savesBefore + (bought ? 1 : 0));
+    EXPECT_EQ(memory.UnsavedWrites(), 0);
     EXPECT_EQ(t.Game().Currency, bought ? 0 : coins);
     EXPECT_EQ(t.Store().GetInt("Bus2IsLocked", 1), bought ? 0 : 1);
     EXPECT_EQ(t.IsActive("PlayButtonOnBusSelection"), bought);

@@ -259,6 +259,21 @@ TEST_F(TutorialFlow, ZoomEndsWhenTheOfferIsHiddenAndClosingPaysThePlainRewardOnc
   EXPECT_FALSE(Active(t.Coins));
 }
 
+// The flag and the reward are one save: a crash on the offer keeps neither, and the tutorial
+// is played again for its reward.
+TEST_F(TutorialFlow, TheFlagIsSavedWithTheReward) {
+  Tutorial& t = Build();
+  t.TutorialComplete();
+  gm->SetTutorialStatus();  // as the bus does when the completion starts
+  const int saves = store->SaveCount();
+  EXPECT_GT(store->UnsavedWrites(), 0);
+  Steps(3);
+  EXPECT_EQ(store->SaveCount(), saves);
+  t.OnCloseDoubleRewardPanel();
+  EXPECT_EQ(store->SaveCount(), saves + 1);
+  EXPECT_EQ(store->UnsavedWrites(), 0);
+}
+
 TEST_F(TutorialFlow, NextStoresTheFlagAndLeavesForTheMenuWithoutAReward) {
   world.RegisterScene("MainMenu", [](World&) {});
   Tutorial& t = Build();
@@ -268,6 +283,7 @@ TEST_F(TutorialFlow, NextStoresTheFlagAndLeavesForTheMenuWithoutAReward) {
   t.OnNextButtonClick();
   EXPECT_TRUE(gm->IsTutorialDone);
   EXPECT_EQ(store->GetInt("Tutorial"), 1);
+  EXPECT_EQ(store->UnsavedWrites(), 0);  // skipping writes only the flag, saved at once
   EXPECT_TRUE(gm->IsNextButtonClick);
   world.Frame(0.02);
   EXPECT_EQ(world.SceneName(), "MainMenu");
