@@ -1,11 +1,9 @@
 #include "scenes/game_play_scene.h"
 
-#include <exception>
-
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
-#include "scenes/level_data_file.h"
+#include "scenes/play_content.h"
 #include "scenes/play_interface_builder.h"
 #include "scenes/play_world_builder.h"
 #include "state/game_manager.h"
@@ -31,27 +29,16 @@ void ChooseDefaultsIfNothingChosen(World& world) {
 }  // namespace
 
 std::filesystem::path GamePlayScene::LevelsFile(World& world) {
-  if (const auto* settings = world.Services().Get<Settings>()) {
-    const std::string configured = settings->GetString("content.levels");
-    if (!configured.empty()) return configured;
-  }
-  const std::filesystem::path inSource =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "data/levels.json";
-  std::error_code ec;
-  if (std::filesystem::exists(inSource, ec)) return inSource;
-  return std::filesystem::current_path(ec) / "data/levels.json";
+  return PlayContent::LevelsFile(&world);
 }
 
 void GamePlayScene::Build(World& world) {
-  LevelDataFile levels = LevelDataFile::Defaults();
-  try {
-    levels = LevelDataFile::Load(LevelsFile(world));
-  } catch (const std::exception& e) {
-    Log::Error(std::string("GamePlay: ") + e.what() + "; using plain level values");
-  }
+  PlayContent content =
+      PlayContent::Load(PlayContent::Directory(&world), PlayContent::LevelsFile(&world));
+  for (const auto& error : content.Errors) Log::Error("GamePlay: " + error);
   ChooseDefaultsIfNothingChosen(world);
   PlaySceneUI& ui = PlayInterfaceBuilder::Build(world);
-  PlayWorldBuilder::Build(world, ui, levels);
+  PlayWorldBuilder::Build(world, ui, content);
 }
 
 }  // namespace sb

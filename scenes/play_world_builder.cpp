@@ -1,12 +1,15 @@
 #include "scenes/play_world_builder.h"
 
+#include <exception>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "platform/animation/animator.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/minimap/minimap_marker.h"
 #include "platform/minimap/minimap_route.h"
@@ -14,8 +17,11 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sky.h"
 #include "platform/ui/image.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
@@ -28,7 +34,11 @@
 #include "play/play_scene_ui.h"
 #include "play/player.h"
 #include "play/target_camera.h"
+#include "scenes/content_object_builder.h"
 #include "scenes/level_data_file.h"
+#include "scenes/multistorey_builder.h"
+#include "scenes/play_content.h"
+#include "scenes/town_builder.h"
 
 namespace sb {
 namespace {
@@ -368,27 +378,68 @@ ParkingLevelData& ParkingLevel(World& w, GameObject& parent, const std::string& 
   return d;
 }
 
+// The town and the car park; a file that could not be read leaves bare ground in its place,
+// and its levels are not played (the scene reports them).
+void BuildEnvironments(ContentObjectBuilder& b, LevelHandler& handler, const PlayContent& c) {
+  try {
+    if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.RoadsFile);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("GamePlay: ") + e.what());
+  }
+  if (c.HasCarPark) {
+    MultistoreyBuilder::Build(b, *handler.MultistoryEnvironment, c.CarPark);
+  }
+  for (GameObject* env : {handler.CityEnvironment, handler.MultistoryEnvironment}) {
+    if (env->ChildCount() > 0) continue;
+    GameObject& ground = b.Make("Ground", env, {0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().Size = {400, 1, 400};
+    Paint(ground, {400, 1, 400}, kGrass);
+  }
+}
+
+// Sun, skies and rain: the weather of each level picks among them when it starts.
+void Weather(World& w, LevelHandler& handler, GameObject& root) {
+  GameObject& sun = Make(w, "CityEnvDirectionalLight", &root, {0, 80, 0});
+  // High and from the front left of a bus driving north.
+  sun.GetTransform().SetLocalRotation(Quaternion::Euler(55, 150, 0));
+  auto& light = sun.AddComponent<Light>();
+  light.Color = {1, 0.97f, 0.9f, 1};
+  light.Intensity = 1.2f;
+  handler.CityEnvDirectionalLight = &light;
+  auto sky = std::make_shared<Material>();
+  sky->Name = "CitySky";
+  sky->Color = {0.435f, 0.714f, 0.941f, 1};
+  sky->HorizonColor = {0.867f, 0.945f, 1, 1};
+  handler.CitySky = sky;
+  auto rainSky = std::make_shared<Material>();
+  rainSky->Name = "CityRainSky";
+  rainSky->Color = {0.369f, 0.42f, 0.471f, 1};
+  rainSky->HorizonColor = {0.663f, 0.706f, 0.745f, 1};
+  handler.CityRainSky = rainSky;
+  Sky::Of(w).Material = sky;
+  handler.RainParticles = &Make(w, "RainParticles", &root, {0, 25, 0}, false);
+  auto& rain = handler.RainParticles->AddComponent<ParticleSystem>();
+  rain.Kind = ParticleSystem::Effect::Rain;
+  rain.Color = {0.75f, 0.8f, 0.9f, 0.6f};
+  rain.MaxParticles = 3000;
+  rain.EmissionRate = 1500;
+  rain.PlayOnEnable = true;
+}
+
 }  // namespace
 
-void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const LevelDataFile& levels) {
+void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& content) {
+  const LevelDataFile& levels = content.Levels;
+  ContentObjectBuilder builder(world);
   GameObject& root = Make(world, "PlayWorld", nullptr);
   GameObject& handlerObject = Make(world, "LevelHandler", &root);
   auto& handler = handlerObject.AddComponent<LevelHandler>();
   handler.PlaySceneUI = &ui;
   ui.LevelHandler = &handler;
   handler.CityEnvironment = &Make(world, "CityEnvironment", &root);
-  GameObject& ground = Make(world, "Ground", handler.CityEnvironment, {0, -0.5f, 0});
-  ground.AddComponent<BoxCollider>().Size = {400, 1, 400};
-  Paint(ground, {400, 1, 400}, kGrass);
-  // The road from the start past every stop, checkpoint and bay, with its centre line.
-  Patch(world, ground, "Road", {0, 0.5f, 60}, {12, 0, 200}, kAsphalt);
-  Visual(world, ground, "CentreLine", {0, 0.56f, 60}, {0.2f, 0.02f, 196}, kLine);
   handler.MultistoryEnvironment = &Make(world, "MultistoryEnvironment", &root, {}, false);
-  GameObject& floor = Make(world, "Floor", handler.MultistoryEnvironment, {0, -0.5f, 0});
-  floor.AddComponent<BoxCollider>().Size = {400, 1, 400};
-  Paint(floor, {400, 1, 400}, kConcrete);
-  Patch(world, floor, "Lane", {0, 0.5f, 60}, {12, 0, 200}, kAsphalt);
-  handler.RainParticles = &Make(world, "RainParticles", &root, {}, false);
+  BuildEnvironments(builder, handler, content);
+  Weather(world, handler, root);
   handler.Traffic = &Make(world, "Traffic", &root);
   handler.Arrow = &Make(world, "Arrow", &root, {}, false);
   handler.Arrow->AddComponent<ArrowFollow>();
@@ -410,7 +461,8 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const LevelDataFile&
     handler.ParkingLevels.push_back(
         &ParkingLevel(world, parking, "ParkingLevel" + std::to_string(i + 1), levels.Parking[i]));
   }
-  GameObject& multistorey = Make(world, "MultistoreyLevels", &root);
+  GameObject& multistorey =
+      Make(world, "MultistoreyLevels", &root, content.CarPark.Origin + Vector3{0, 0, -65});
   for (std::size_t i = 0; i < levels.Multistorey.size(); ++i) {
     handler.MultistoreyLevels.push_back(&ParkingLevel(
         world, multistorey, "MultistoreyLevel" + std::to_string(i + 1), levels.Multistorey[i]));

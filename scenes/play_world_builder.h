@@ -2,7 +2,7 @@
 
 namespace sb {
 
-class LevelDataFile;
+class PlayContent;
 class PlaySceneUI;
 class World;
 
@@ -12,7 +12,7 @@ class World;
 // interface.
 class PlayWorldBuilder {
  public:
-  static void Build(World& world, PlaySceneUI& ui, const LevelDataFile& levels);
+  static void Build(World& world, PlaySceneUI& ui, const PlayContent& content);
 };
 
 }  // namespace sb

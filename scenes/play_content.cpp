@@ -1,0 +1,53 @@
+#include "scenes/play_content.h"
+
+#include <exception>
+
+#include "platform/engine/world.h"
+#include "platform/settings/settings.h"
+
+namespace sb {
+
+std::filesystem::path PlayContent::Directory(World* world) {
+  if (const auto* settings = world ? world->Services().Get<Settings>() : nullptr) {
+    const std::string configured = settings->GetString("content.directory");
+    if (!configured.empty()) return configured;
+  }
+  const std::filesystem::path inSource = SB_CONTENT_DIR;
+  std::error_code ec;
+  if (std::filesystem::exists(inSource / "levels.json", ec)) return inSource;
+  return std::filesystem::current_path(ec) / "data";
+}
+
+std::filesystem::path PlayContent::LevelsFile(World* world) {
+  if (const auto* settings = world ? world->Services().Get<Settings>() : nullptr) {
+    const std::string configured = settings->GetString("content.levels");
+    if (!configured.empty()) return configured;
+  }
+  return Directory(world) / "levels.json";
+}
+
+PlayContent PlayContent::Load(const std::filesystem::path& directory,
+                              const std::filesystem::path& levelsFile) {
+  PlayContent c;
+  c.RoadsFile = directory / "town" / "roads.json";
+  try {
+    c.Levels = LevelDataFile::Load(levelsFile);
+  } catch (const std::exception& e) {
+    c.Errors.emplace_back(e.what());
+  }
+  try {
+    c.Town = TownFile::Load(directory / "town" / "town.json");
+    c.HasTown = true;
+  } catch (const std::exception& e) {
+    c.Errors.emplace_back(e.what());
+  }
+  try {
+    c.CarPark = MultistoreyFile::Load(directory / "town" / "multistorey.json");
+    c.HasCarPark = true;
+  } catch (const std::exception& e) {
+    c.Errors.emplace_back(e.what());
+  }
+  return c;
+}
+
+}  // namespace sb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scenes/level_data_file.h"
+#include "scenes/multistorey_file.h"
+#include "scenes/town_file.h"
+
+namespace sb {
+
+class World;
+
+// Everything the "GamePlay" scene is built from, read from one content directory:
+// levels.json, town/roads.json, town/town.json and town/multistorey.json.
+class PlayContent {
+ public:
+  // The settings key "content.directory" names the directory; else data/ of the source tree,
+  // else of the working directory. "content.levels" names another levels file.
+  static std::filesystem::path Directory(World* world);
+  static std::filesystem::path LevelsFile(World* world);
+
+  // Reads every file; what cannot be read is listed in Errors and left at its defaults.
+  static PlayContent Load(const std::filesystem::path& directory,
+                          const std::filesystem::path& levelsFile);
+
+  std::filesystem::path RoadsFile;
+  LevelDataFile Levels = LevelDataFile::Defaults();
+  TownFile Town;
+  MultistoreyFile CarPark;
+  bool HasTown = false;
+  bool HasCarPark = false;
+  std::vector<std::string> Errors;
+};
+
+}  // namespace sb
