@@ -17,6 +17,7 @@
 #include "app/desktop_platform.h"
 #include "app/desktop_runner.h"
 #include "app/fd_stream_buf.h"
+#include "app/frame_bench.h"
 #include "app/game_composition.h"
 #include "app/headless_runner.h"
 #include "app/settings_loader.h"
@@ -76,6 +77,26 @@ int Application::Run(int argc, const char* const* argv) {
     return Refuse(e.what());
   }
 
+  if (options.FrameBench) {
+    game.Desktop = true;
+    game.InMemoryStore = true;  // a benchmark leaves the player's progress alone
+    game.ScriptedInput = true;
+    game.AudioDriver = "dummy";
+    game.Window = {.Title = "School Bus (benchmark)",
+                   .Width = options.FrameBench->Width,
+                   .Height = options.FrameBench->Height,
+                   .VSync = false};
+    std::unique_ptr<GameComposition> composition;
+    try {
+      composition = std::make_unique<GameComposition>(std::move(game));
+    } catch (const SdlWindow::Error& e) {
+      std::fprintf(stderr, "schoolbus: %s (the benchmark needs a display)\n", e.what());
+      return 1;
+    }
+    const int result = FrameBench::Run(*composition, *options.FrameBench, std::cout);
+    composition->Shutdown();
+    return result;
+  }
   if (!options.Headless) {
     game.Desktop = true;
     std::unique_ptr<GameComposition> composition;

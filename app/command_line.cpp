@@ -41,6 +41,36 @@ int ParsePort(std::string_view text) {
   return value;
 }
 
+int ParseWhole(const std::string& option, std::string_view text, int lo, int hi) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
+    throw CommandLine::Error(option + " needs a whole number from " + std::to_string(lo) + " to " +
+                             std::to_string(hi) + ", got \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+// "MODE:N", e.g. "parking:3".
+void ParseBenchLevel(CommandLine::Bench& bench, const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string mode = text.substr(0, colon);
+  if (colon == std::string::npos ||
+      (mode != "passenger" && mode != "parking" && mode != "multistorey")) {
+    throw CommandLine::Error(
+        "--level needs MODE:N with MODE passenger, parking or multistorey, got \"" + text + "\"");
+  }
+  bench.Mode = mode;
+  bench.Level = ParseWhole("--level", std::string_view(text).substr(colon + 1), 1, 99);
+}
+
+void ParseBenchSize(CommandLine::Bench& bench, const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) throw CommandLine::Error("--size needs WxH, got \"" + text + "\"");
+  bench.Width = ParseWhole("--size", std::string_view(text).substr(0, x), 64, 7680);
+  bench.Height = ParseWhole("--size", std::string_view(text).substr(x + 1), 64, 4320);
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -50,6 +80,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw Error(arg + " needs a value");
       return argv[++i];
+    };
+    auto bench = [&cl]() -> Bench& {
+      if (!cl.FrameBench) cl.FrameBench.emplace();
+      return *cl.FrameBench;
     };
     if (arg == "--help" || arg == "-h") {
       cl.Help = true;
@@ -73,6 +107,16 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       cl.FrameSeconds = ParseFrameSeconds(value());
     } else if (arg == "--automation-port") {
       cl.AutomationPort = ParsePort(value());
+    } else if (arg == "--bench-frames") {
+      bench().Frames = ParseWhole(arg, value(), 1, 1000000);
+    } else if (arg == "--level") {
+      ParseBenchLevel(bench(), value());
+    } else if (arg == "--quality") {
+      bench().Quality = ParseWhole(arg, value(), 0, 2);
+    } else if (arg == "--size") {
+      ParseBenchSize(bench(), value());
+    } else if (arg == "--bench-screenshot") {
+      bench().Screenshot = value();
     } else if (arg == "--set") {
       cl.Overrides.push_back(value());
     } else {
@@ -80,6 +124,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     }
   }
   if (cl.Automation && cl.Demo) throw Error("--automation and --demo cannot be combined");
+  if (cl.FrameBench && cl.FrameBench->Frames == 0) {
+    throw Error("--level, --quality, --size and --bench-screenshot go with --bench-frames N");
+  }
+  if (cl.FrameBench && (cl.Headless || cl.AutomationPort)) {
+    throw Error("--bench-frames times the windowed game; it takes no --headless or automation");
+  }
   if (cl.AutomationPort && cl.Headless) {
     throw Error("--automation-port is for the windowed game; headless runs use --automation");
   }
@@ -100,6 +150,13 @@ std::string CommandLine::Usage() {
          "  --frame-dt SECONDS  real-time length of one frame (default 1/60)\n"
          "  --automation-port PORT  windowed game: automation requests over one TCP\n"
          "                      connection on 127.0.0.1 (0 picks a free port, printed)\n"
+         "  --bench-frames N    time N windowed frames of a level driven by a script and\n"
+         "                      print: frames N median X ms p99 Y ms draws D triangles T\n"
+         "    --level MODE:N    the level (passenger, parking or multistorey; default "
+         "passenger:1)\n"
+         "    --quality Q       0 low, 1 medium (default), 2 high\n"
+         "    --size WxH        window size (default 1280x720)\n"
+         "    --bench-screenshot FILE  save the last measured frame as a PNG\n"
          "  --has-desktop       exit 0 when the windowed game can open a window here\n"
          "  --version           print the version\n"
          "  --help              print this text\n";

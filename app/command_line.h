@@ -29,6 +29,17 @@ class CommandLine {
   double FrameSeconds = 1.0 / 60.0;
   std::optional<int> AutomationPort;   // the windowed game's automation over TCP on loopback
   std::vector<std::string> Overrides;  // "KEY=VALUE", in order
+  // --bench-frames: time this many windowed frames of a level driven by a script.
+  struct Bench {
+    int Frames = 0;
+    std::string Mode = "passenger";  // passenger, parking or multistorey
+    int Level = 1;                   // from 1
+    int Quality = 1;
+    int Width = 1280;
+    int Height = 720;
+    std::optional<std::filesystem::path> Screenshot;  // the last measured frame, as a PNG
+  };
+  std::optional<Bench> FrameBench;
 
   // Throws Error naming the offending option.
   static CommandLine Parse(int argc, const char* const* argv);

@@ -1,5 +1,7 @@
 #include "app/desktop_platform.h"
 
+#include <epoxy/gl.h>
+
 #include "app/desktop_png_writer.h"
 #include "app/desktop_shortcuts.h"
 #include "platform/engine/log.h"
@@ -10,6 +12,7 @@
 #include "platform/os/operating_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/settings/settings.h"
 
 namespace sb {
 
@@ -32,11 +35,13 @@ std::unique_ptr<Audio> DesktopPlatform::MakeAudio() const {
 }
 
 void DesktopPlatform::AddPresentation(World& world) {
-  renderer_ = &world.Services().Add<GlRenderer>(std::make_unique<GlRenderer>());
+  renderer_ = &world.Services().Add<GlRenderer>(std::make_unique<GlRenderer>(
+      ModelLibrary::DefaultDirectory(world.Services().Get<Settings>())));
   interface_ = &world.Services().Add<ImGuiInterface>(
       std::make_unique<ImGuiInterface>(window_->Native(), window_->GlContext()));
-  interface_->SetOverlayDetails(
-      [this] { return "boxes drawn " + std::to_string(renderer_ ? renderer_->DrawnBoxes() : 0); });
+  interface_->SetOverlayDetails([this] {
+    return "draw calls " + std::to_string(renderer_ ? renderer_->LastFrame().Draws : 0);
+  });
   if (input_) world.Services().Add<DesktopShortcuts>(std::make_unique<DesktopShortcuts>(*input_));
 }
 
@@ -70,6 +75,14 @@ bool DesktopPlatform::PumpEvents(World& world) {
 
 void DesktopPlatform::PrepareFrame() {
   if (renderer_) renderer_->SetViewportSize(window_->DrawableWidth(), window_->DrawableHeight());
+}
+
+void DesktopPlatform::PresentEmpty() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_->DrawableWidth(), window_->DrawableHeight());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  window_->Swap();
 }
 
 void DesktopPlatform::Present() {

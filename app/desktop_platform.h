@@ -43,6 +43,8 @@ class DesktopPlatform {
   void PrepareFrame();
   // Shows the drawn frame; a pending screenshot is taken from it first.
   void Present();
+  // Clears the window and shows it: the cheapest frame there is, the floor of a benchmark.
+  void PresentEmpty();
   // The next presented frame is saved as a PNG at `path`.
   void RequestScreenshot(std::filesystem::path path) {
     screenshot_ = std::move(path);

@@ -50,9 +50,9 @@ std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options,
 GameComposition::GameComposition(Options options)
     : options_(std::move(options)),
       lock_(options_.InMemoryStore ? nullptr : DataDirectoryLock::Acquire(options_.DataDirectory)),
-      desktop_(options_.Desktop
-                   ? DesktopPlatform::Open({.Window = {}, .AudioDriver = options_.AudioDriver})
-                   : nullptr),
+      desktop_(options_.Desktop ? DesktopPlatform::Open({.Window = options_.Window,
+                                                         .AudioDriver = options_.AudioDriver})
+                                : nullptr),
       world_(std::make_unique<World>()) {
   if (!OwnsDataDirectory()) {
     const std::string holder = lock_->Holder().empty() ? "" : " (" + lock_->Holder() + ")";
@@ -89,7 +89,7 @@ void GameComposition::AddServices() {
       options_.InMemoryStore || !OwnsDataDirectory() ? std::filesystem::path()
                                                      : options_.DataDirectory));
   // Input before the vehicle controls, which read it at the start of each frame.
-  if (desktop_) {
+  if (desktop_ && !options_.ScriptedInput) {
     w.Services().Add<Input>(desktop_->MakeInput());
   } else {
     w.Services().Add<Input>(std::make_unique<VirtualInput>());

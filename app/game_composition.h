@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/world.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace sb {
 
@@ -27,7 +28,10 @@ class GameComposition {
     // Opens a window and serves the game from the desktop's devices (throws when no window
     // can be opened); otherwise nothing touches a display, GL or a sound device.
     bool Desktop = false;
-    std::string AudioDriver;  // desktop only; empty takes the system's
+    std::string AudioDriver;    // desktop only; empty takes the system's
+    SdlWindow::Options Window;  // desktop only
+    // Desktop only: the input is a script's (a virtual device), not the window's.
+    bool ScriptedInput = false;
   };
 
   explicit GameComposition(Options options);

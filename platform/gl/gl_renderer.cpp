@@ -3,168 +3,38 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
-#include <stdexcept>
-#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/gl/gl_mesh_store.h"
+#include "platform/gl/gl_particles.h"
+#include "platform/gl/gl_program.h"
+#include "platform/gl/gl_render_target.h"
+#include "platform/gl/gl_shadow_map.h"
+#include "platform/gl/world_shaders.h"
+#include "platform/os/operating_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_mesh_builder.h"
+#include "platform/render/model_renderer.h"
+#include "platform/render/model_stand.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sky.h"
+#include "platform/settings/settings.h"
+#include "platform/vehicle/car_controller.h"
 
 namespace sb {
 namespace {
 
-constexpr int kFloatsPerInstance = 20;  // a column-major 4 × 4 model matrix, then RGBA
 constexpr float kGroundSize = 6000;
 constexpr float kGroundDepth = 0.02f;  // just below zero, so roads lying at 0 win the depth test
-
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-  float fog = clamp((length(vWorld - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x),
-                    0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
-}
-)";
-
-// A unit box centred on the origin: positions and outward normals, 36 vertices.
-std::vector<float> BoxMesh() {
-  struct Face {
-    std::array<float, 3> n, u, v;
-  };
-  const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
-  const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-  std::vector<float> mesh;
-  for (const Face& f : faces) {
-    for (const auto& c : corners) {
-      for (int i = 0; i < 3; ++i) mesh.push_back(0.5f * (f.n[i] + c[0] * f.u[i] + c[1] * f.v[i]));
-      for (int i = 0; i < 3; ++i) mesh.push_back(f.n[i]);
-    }
-  }
-  return mesh;
-}
-
-unsigned Compile(GLenum kind, const char* source) {
-  const unsigned shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the world shader does not compile: ") + log);
-  }
-  return shader;
-}
-
-using Mat4 = std::array<float, 16>;  // column-major, as GL reads it
-
-Mat4 Multiply(const Mat4& a, const Mat4& b) {
-  Mat4 r{};
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 4; ++row) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
-      r[c * 4 + row] = s;
-    }
-  }
-  return r;
-}
-
-// Rotation and translation with a scale along each rotated axis.
-Mat4 Model(Vector3 position, const Quaternion& rotation, Vector3 scale) {
-  const Vector3 x = rotation * Vector3::Right() * scale.x;
-  const Vector3 y = rotation * Vector3::Up() * scale.y;
-  const Vector3 z = rotation * Vector3::Forward() * scale.z;
-  return {x.x, x.y, x.z, 0, y.x,        y.y,        y.z,        0,
-          z.x, z.y, z.z, 0, position.x, position.y, position.z, 1};
-}
-
-// The world has X right, Y up and Z forward; the camera's forward becomes GL's −Z, which
-// keeps the camera's right on the right of the screen.
-Mat4 View(const Transform& t) {
-  const Vector3 r = t.Right(), u = t.Up(), f = t.Forward(), p = t.Position();
-  return {r.x,
-          u.x,
-          -f.x,
-          0,
-          r.y,
-          u.y,
-          -f.y,
-          0,
-          r.z,
-          u.z,
-          -f.z,
-          0,
-          -Vector3::Dot(r, p),
-          -Vector3::Dot(u, p),
-          Vector3::Dot(f, p),
-          1};
-}
-
-Mat4 Perspective(float fovDegrees, float aspect, float nearClip, float farClip) {
-  const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
-  return {f / aspect,
-          0,
-          0,
-          0,
-          0,
-          f,
-          0,
-          0,
-          0,
-          0,
-          (farClip + nearClip) / (nearClip - farClip),
-          -1,
-          0,
-          0,
-          2 * farClip * nearClip / (nearClip - farClip),
-          0};
-}
+constexpr float kFlat = 0.12f;         // thinner than this, a shape casts no shadow
 
 const Light* DirectionalLight(const World& world) {
   for (const auto* roots : {&world.SceneRoots(), &world.PersistentRoots()}) {
@@ -177,9 +47,9 @@ const Light* DirectionalLight(const World& world) {
   return nullptr;
 }
 
-// Solid colliders without a mesh still show, in a stone grey that varies a little by name so
+// Solid colliders without a look still show, in a stone grey that varies a little by name so
 // that neighbouring blocks stay apart.
-sb::Color ColliderColor(const std::string& name) {
+Color ColliderColor(const std::string& name) {
   const float shade = 0.6f + 0.2f * static_cast<float>(std::hash<std::string>{}(name) % 100) / 100;
   return {shade, shade, shade * 0.96f, 1};
 }
@@ -189,56 +59,113 @@ bool Usable(Vector3 v) {
          v.z != 0;
 }
 
+float MaxAxis(Vector3 v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+ModelMesh UnitShape(const char* name, const std::function<void(ModelMeshBuilder&)>& make) {
+  ModelMeshBuilder b(name);
+  make(b);
+  return b.Finish();
+}
+
+Matrix4 Inverse(const Matrix4& a) {
+  // General 4 × 4 inverse by cofactors (only the sky needs one, once a frame).
+  const auto& m = a.m;
+  Matrix4 r;
+  auto& inv = r.m;
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
+           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
+            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
+           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (std::abs(det) < 1e-20f) return Matrix4::Identity();
+  det = 1.0f / det;
+  for (float& v : inv) v *= det;
+  return r;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer() {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("the world shader does not link");
-  viewProj_ = glGetUniformLocation(program_, "uViewProj");
-  lightDir_ = glGetUniformLocation(program_, "uLightDir");
-  lightColor_ = glGetUniformLocation(program_, "uLightColor");
-  ambient_ = glGetUniformLocation(program_, "uAmbient");
-  cameraPos_ = glGetUniformLocation(program_, "uCameraPos");
-  fogColor_ = glGetUniformLocation(program_, "uFogColor");
-  fogRange_ = glGetUniformLocation(program_, "uFogRange");
+struct GlRenderer::Pass {
+  Frustum View{Matrix4::Identity()};
+  Frustum Sun{Matrix4::Identity()};
+  bool Shadows = false;
+  Vector3 Eye;
+  float DrawDistance = 200;
+  ModelPoser::Scene Scene;
+  std::vector<const ParticleSystem*> Emitters;
+  std::vector<ModelStand*> Stands;
+  bool HeadlightsOn = false;
+  Vector3 HeadlightPosition, HeadlightDirection;
+  Vector3 SunDirection{0.3f, -1, 0.4f};
+  Color SunColor{1, 0.97f, 0.9f, 1};
+  Color Zenith, Horizon;
+  float Wetness = 0;
+  float FogStart = 120, FogEnd = 220;
+};
 
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  const std::vector<float> mesh = BoxMesh();
-  glGenBuffers(1, &meshBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, meshBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(float)), mesh.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+GlRenderer::GlRenderer(std::filesystem::path modelDirectory)
+    : world_(std::make_unique<GlProgram>(WorldShaders::kWorldVertex, WorldShaders::kWorldFragment,
+                                         "world")),
+      depth_(std::make_unique<GlProgram>(WorldShaders::kDepthVertex, WorldShaders::kDepthFragment,
+                                         "shadow")),
+      sky_(
+          std::make_unique<GlProgram>(WorldShaders::kSkyVertex, WorldShaders::kSkyFragment, "sky")),
+      meshes_(std::make_unique<GlMeshStore>()),
+      shadowMap_(std::make_unique<GlShadowMap>()),
+      scene_(std::make_unique<GlRenderTarget>()),
+      stand_(std::make_unique<GlRenderTarget>()),
+      particles_(std::make_unique<GlParticles>()),
+      models_(modelDirectory.empty() ? ModelLibrary::DefaultDirectory(nullptr)
+                                     : std::move(modelDirectory)) {
+  // The plain shapes of mesh renderers: white and tinted by their material.
+  ModelMeshBuilder::Paint white;
+  white.Tintable = true;
+  boxDrawable_ =
+      meshes_->Add(UnitShape("box", [&](ModelMeshBuilder& b) { b.Box(Vector3::One(), white); }));
+  cylinderDrawable_ = meshes_->Add(
+      UnitShape("cylinder", [&](ModelMeshBuilder& b) { b.Cylinder(0.5f, 0.5f, 1, 16, white); }));
+  sphereDrawable_ = meshes_->Add(
+      UnitShape("sphere", [&](ModelMeshBuilder& b) { b.Sphere(Vector3::One(), 16, white); }));
+  // The ground is its own mesh, drawn after everything on it so that hidden ground costs
+  // nothing to paint.
+  groundDrawable_ = meshes_->Add(UnitShape("ground", [&](ModelMeshBuilder& b) {
+    b.Extrusion({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, 0.001f, white);
+  }));
   glGenBuffers(1, &instanceBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (unsigned i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(2 + i);
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
-                          reinterpret_cast<void*>(i * 4 * sizeof(float)));
-    glVertexAttribDivisor(2 + i, 1);
-  }
-  glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteBuffers(1, &meshBuffer_);
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
 }
 
 void GlRenderer::SetViewportSize(int width, int height) {
@@ -246,94 +173,462 @@ void GlRenderer::SetViewportSize(int width, int height) {
   height_ = std::max(height, 1);
 }
 
-void GlRenderer::AddBox(const float* model, sb::Color color) {
-  instances_.insert(instances_.end(), model, model + 16);
-  instances_.insert(instances_.end(), {color.r, color.g, color.b, color.a});
+void GlRenderer::OnComponentDestroyed(World&, Component& component) {
+  if (auto* r = dynamic_cast<ModelRenderer*>(&component)) poser_.Forget(r);
+  if (auto* p = dynamic_cast<ParticleSystem*>(&component)) particles_->Forget(p);
 }
 
-void GlRenderer::Collect(const GameObject& object) {
+const GlRenderer::Registered* GlRenderer::ModelFor(const std::string& name) {
+  if (const auto it = registered_.find(name); it != registered_.end()) {
+    return it->second.Mesh ? &it->second : nullptr;
+  }
+  Registered r;
+  r.Mesh = models_.Find(name);
+  if (r.Mesh) r.FirstDrawable = meshes_->Add(*r.Mesh);
+  const auto& stored = registered_.emplace(name, r).first->second;
+  return stored.Mesh ? &stored : nullptr;
+}
+
+void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std::uint32_t lamps,
+                             float surface, Vector3 centre, float radius, bool casts, Pass& pass) {
+  const float distance = Vector3::Distance(centre, pass.Eye) - radius;
+  const bool seen = distance < pass.DrawDistance && pass.View.SeesSphere(centre, radius);
+  const bool shadow = casts && pass.Shadows && pass.Sun.SeesSphere(centre, radius);
+  if (!seen) ++stats_.Culled;
+  if (!seen && !shadow) return;
+  if (static_cast<std::size_t>(drawable) >= lists_.size()) lists_.resize(meshes_->Count());
+  Instance in;
+  std::memcpy(in.Data, model.Data(), 16 * sizeof(float));
+  in.Data[16] = tint.r;
+  in.Data[17] = tint.g;
+  in.Data[18] = tint.b;
+  in.Data[19] = tint.a;
+  in.Data[20] = static_cast<float>(lamps);
+  in.Data[21] = surface;
+  in.Data[22] = 0;
+  in.Data[23] = 0;
+  Lists& l = lists_[static_cast<std::size_t>(drawable)];
+  if (seen) l.Main.push_back(in);
+  if (shadow) l.Shadow.push_back(in);
+}
+
+void GlRenderer::CollectModel(const ModelRenderer& renderer, const Transform& t, Pass& pass) {
+  const Vector3 scale = Vector3::Scale(renderer.Scale, t.LossyScale());
+  if (!Usable(scale)) return;
+  const Registered* model = ModelFor(renderer.Model);
+  if (!model) {
+    // No usable model: the object's collider as a box, so it is still there to see.
+    const auto* box = renderer.Object().GetComponent<BoxCollider>();
+    const Vector3 size = Vector3::Scale(box ? box->Size : Vector3::One(), t.LossyScale());
+    const Vector3 centre = t.TransformPoint(box ? box->Center : Vector3{0, 0.5f, 0});
+    if (!Usable(size)) return;
+    AddInstance(boxDrawable_, Matrix4::TRS(centre, t.Rotation(), size),
+                ColliderColor(renderer.Model), 0, 0, centre, size.Magnitude() / 2,
+                renderer.CastShadows, pass);
+    return;
+  }
+  const ModelMesh& mesh = *model->Mesh;
+  const Matrix4 object = Matrix4::TRS(t.Position(), t.Rotation(), scale);
+  const Vector3 centre = object.TransformPoint((mesh.BoundsMin + mesh.BoundsMax) * 0.5f);
+  const float radius = (mesh.BoundsMax - mesh.BoundsMin).Magnitude() * 0.5f * MaxAxis(scale);
+  // Far away and out of the sun's box, a model needs no pose.
+  if ((Vector3::Distance(centre, pass.Eye) - radius > pass.DrawDistance ||
+       !pass.View.SeesSphere(centre, radius)) &&
+      !(pass.Shadows && renderer.CastShadows && pass.Sun.SeesSphere(centre, radius))) {
+    stats_.Culled += mesh.Nodes.size();
+    return;
+  }
+  const ModelPoser::Pose& pose = poser_.Update(renderer, mesh, pass.Scene);
+  for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
+    if (mesh.Nodes[i].Count == 0) continue;
+    AddInstance(model->FirstDrawable + static_cast<int>(i), object * pose.Nodes[i], renderer.Tint,
+                pose.Lamps, 0, centre, radius, renderer.CastShadows, pass);
+  }
+  if (!pass.HeadlightsOn && (pose.Lamps & (1u << static_cast<unsigned>(Lamp::Head)))) {
+    if (const auto* car = renderer.Object().GetComponentInParent<CarController>();
+        car && car->IsPlayerVehicle) {
+      pass.HeadlightsOn = true;
+      pass.HeadlightPosition = t.TransformPoint({0, 1.0f, mesh.BoundsMax.z});
+      pass.HeadlightDirection = (t.Forward() - t.Up() * 0.12f).Normalized();
+    }
+  }
+}
+
+void GlRenderer::Collect(const GameObject& object, Pass& pass) {
   if (!object.ActiveSelf()) return;
-  if (const auto* mesh = object.GetComponent<MeshRenderer>(); mesh && mesh->IsEnabled()) {
-    const Transform& t = object.GetTransform();
-    const Vector3 size = Vector3::Scale(mesh->Size, t.LossyScale());
+  const Transform& t = object.GetTransform();
+  if (const auto* model = object.GetComponent<ModelRenderer>(); model && model->IsEnabled()) {
+    CollectModel(*model, t, pass);
+  } else if (const auto* mesh = object.GetComponent<MeshRenderer>(); mesh && mesh->IsEnabled()) {
+    Vector3 size = Vector3::Scale(mesh->Size, t.LossyScale());
+    if (mesh->MeshShape == MeshRenderer::Shape::Quad) size.y = 0.01f;
     if (Usable(size)) {
-      const Mat4 model = Model(t.Position(), t.Rotation(), size);
-      AddBox(model.data(), mesh->Material ? mesh->Material->Color : sb::Color::White());
+      const int drawable = mesh->MeshShape == MeshRenderer::Shape::Cylinder ? cylinderDrawable_
+                           : mesh->MeshShape == MeshRenderer::Shape::Sphere ? sphereDrawable_
+                                                                            : boxDrawable_;
+      const Material* m = mesh->Material.get();
+      const auto surface = m ? SurfaceFromName(m->Name) : std::nullopt;
+      const Vector3 centre = t.Position();
+      AddInstance(drawable, Matrix4::TRS(centre, t.Rotation(), size), m ? m->Color : Color::White(),
+                  1u << static_cast<unsigned>(Lamp::Glow),
+                  static_cast<float>(surface.value_or(Surface::Plain)), centre,
+                  size.Magnitude() / 2, mesh->CastShadows && std::abs(size.y) > kFlat, pass);
     }
   } else if (const auto* box = object.GetComponent<BoxCollider>();
              box && box->IsEnabled() && !box->IsTrigger) {
-    const Transform& t = object.GetTransform();
     const Vector3 size = Vector3::Scale(box->Size, t.LossyScale());
     if (Usable(size)) {
-      const Mat4 model = Model(t.TransformPoint(box->Center), t.Rotation(), size);
-      AddBox(model.data(), ColliderColor(object.Name()));
+      const Vector3 centre = t.TransformPoint(box->Center);
+      AddInstance(boxDrawable_, Matrix4::TRS(centre, t.Rotation(), size),
+                  ColliderColor(object.Name()), 0, static_cast<float>(Surface::Concrete), centre,
+                  size.Magnitude() / 2, true, pass);
     }
   }
-  for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i));
+  if (const auto* p = object.GetComponent<ParticleSystem>(); p && p->IsEnabled()) {
+    pass.Emitters.push_back(p);
+  }
+  if (auto* stand = object.GetComponent<ModelStand>(); stand && stand->IsEnabled()) {
+    pass.Stands.push_back(stand);
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), pass);
+}
+
+void GlRenderer::SetWorldUniforms(const Pass& pass, const Matrix4& viewProj, Vector3 eye) {
+  GlProgram& p = *world_;
+  p.Use();
+  glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+  const Vector3 s = pass.SunDirection;
+  glUniform3f(p.Uniform("uSunDir"), s.x, s.y, s.z);
+  glUniform3f(p.Uniform("uSunColor"), pass.SunColor.r, pass.SunColor.g, pass.SunColor.b);
+  const Color z = pass.Zenith, h = pass.Horizon;
+  const float dim = 1 - 0.35f * pass.Wetness;
+  glUniform3f(p.Uniform("uSkyAmbient"), (0.3f + 0.35f * z.r) * dim, (0.3f + 0.35f * z.g) * dim,
+              (0.3f + 0.35f * z.b) * dim);
+  // Light thrown back by the grass, from below.
+  glUniform3f(p.Uniform("uGroundAmbient"), 0.24f * dim, 0.3f * dim, 0.2f * dim);
+  glUniform3f(p.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+  glUniform3f(p.Uniform("uZenith"), z.r, z.g, z.b);
+  glUniform3f(p.Uniform("uHorizon"), h.r, h.g, h.b);
+  glUniform2f(p.Uniform("uFog"), pass.FogStart, pass.FogEnd);
+  glUniform1f(p.Uniform("uWet"), pass.Wetness);
+  glUniform1f(p.Uniform("uTime"), static_cast<float>(pass.Scene.Time));
+  glUniform4f(p.Uniform("uHeadPos"), pass.HeadlightPosition.x, pass.HeadlightPosition.y,
+              pass.HeadlightPosition.z, pass.HeadlightsOn ? 1.0f : 0.0f);
+  glUniform3f(p.Uniform("uHeadDir"), pass.HeadlightDirection.x, pass.HeadlightDirection.y,
+              pass.HeadlightDirection.z);
+  glUniform1i(p.Uniform("uShadowMap"), 0);
+}
+
+std::vector<std::size_t> GlRenderer::DrawOrder() const {
+  std::vector<std::size_t> order;
+  for (std::size_t d = 0; d < lists_.size(); ++d) {
+    if (static_cast<int>(d) != groundDrawable_) order.push_back(d);
+  }
+  if (groundDrawable_ >= 0 && static_cast<std::size_t>(groundDrawable_) < lists_.size()) {
+    order.push_back(static_cast<std::size_t>(groundDrawable_));
+  }
+  return order;
+}
+
+void GlRenderer::DrawLists(bool shadow, std::size_t& offset) {
+  for (std::size_t d : DrawOrder()) {
+    const auto& list = shadow ? lists_[d].Shadow : lists_[d].Main;
+    if (list.empty()) continue;
+    const GlMeshStore::Drawable& mesh = meshes_->At(static_cast<int>(d));
+    meshes_->SetInstanceOffset(offset);
+    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(mesh.First),
+                          static_cast<GLsizei>(mesh.Count), static_cast<GLsizei>(list.size()));
+    offset += list.size();
+    ++stats_.Draws;
+    stats_.Triangles += mesh.Count / 3 * list.size();
+  }
 }
 
 void GlRenderer::OnRender(World& world) {
+  stats_ = {};
+  const auto* os = world.Services().Get<OperatingSystem>();
+  quality_ = RenderQuality::ForLevel(os ? os->QualityLevel() : 1);
+  const double now = world.GetTime().GameTime();
+  const float dt = lastTime_ < 0 ? 0.0f : static_cast<float>(std::max(now - lastTime_, 0.0));
+  lastTime_ = now;
+
   const Sky* sky = world.Services().Get<Sky>();
-  const sb::Color zenith =
-      sky && sky->Material ? sky->Material->Color : sb::Color{0.45f, 0.65f, 0.9f, 1};
-  const sb::Color horizon = sky && sky->Material ? sky->Material->HorizonColor : zenith;
+  Pass pass;
+  pass.Zenith = sky && sky->Material ? sky->Material->Color : Color{0.435f, 0.714f, 0.941f, 1};
+  pass.Horizon = sky && sky->Material ? sky->Material->HorizonColor : Color{0.867f, 0.945f, 1, 1};
+  pass.Wetness = sky && sky->Material ? std::clamp(sky->Material->Wetness, 0.0f, 1.0f) : 0;
+  pass.Scene.Time = now;
+  pass.Scene.DeltaTime = dt;
+  pass.Scene.LampsOn = pass.Wetness > 0.2f;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
-  glClearColor(zenith.r, zenith.g, zenith.b, 1);
+  glClearColor(pass.Horizon.r, pass.Horizon.g, pass.Horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  instanceCount_ = 0;
   const Camera* camera = Camera::Current(world);
-  if (!camera) return;
+  const Transform* eyeTransform = camera ? &camera->Object().GetTransform() : nullptr;
 
-  instances_.clear();
-  const Transform& eye = camera->Object().GetTransform();
-  const Vector3 at = eye.Position();
-  const Mat4 ground =
-      Model({at.x, -kGroundDepth, at.z}, Quaternion(), {kGroundSize, kGroundDepth, kGroundSize});
-  AddBox(ground.data(), GroundColor);
-  for (const auto* roots : {&world.SceneRoots(), &world.PersistentRoots()}) {
-    for (const auto& root : *roots) Collect(*root);
-  }
-  instanceCount_ = instances_.size() / kFloatsPerInstance;
-
-  const float farClip = std::max(camera->FarClip, camera->NearClip + 1.0f);
-  const Mat4 viewProj = Multiply(
-      Perspective(std::clamp(camera->FieldOfView, 1.0f, 179.0f),
-                  static_cast<float>(width_) / height_, std::max(camera->NearClip, 0.01f), farClip),
-      View(eye));
-  Vector3 lightDir{0.3f, -1, 0.4f};
-  sb::Color lightColor{0.8f, 0.8f, 0.75f, 1};
+  // Light and view.
   if (const Light* light = DirectionalLight(world)) {
-    lightDir = light->Object().GetTransform().Forward();
+    pass.SunDirection = light->Object().GetTransform().Forward();
     const float k = std::max(light->Intensity, 0.0f);
-    lightColor = {light->Color.r * k * 0.8f, light->Color.g * k * 0.8f, light->Color.b * k * 0.8f,
-                  1};
+    pass.SunColor = {light->Color.r * k, light->Color.g * k, light->Color.b * k, 1};
   }
-  lightDir = lightDir.Normalized();
+  pass.SunDirection = pass.SunDirection.Normalized();
+  const float sunDim = 1 - 0.55f * pass.Wetness;
+  pass.SunColor = {pass.SunColor.r * 0.85f * sunDim, pass.SunColor.g * 0.85f * sunDim,
+                   pass.SunColor.b * 0.85f * sunDim, 1};
+  pass.DrawDistance = quality_.DrawDistance;
+  pass.FogStart = quality_.FogStart * (1 - 0.45f * pass.Wetness);
+  pass.FogEnd = quality_.DrawDistance * (1 - 0.25f * pass.Wetness);
+
+  Matrix4 viewProj, sunViewProj;
+  const int sceneW =
+      std::max(1, static_cast<int>(static_cast<float>(width_) * quality_.ResolutionScale));
+  const int sceneH =
+      std::max(1, static_cast<int>(static_cast<float>(height_) * quality_.ResolutionScale));
+  if (eyeTransform) {
+    pass.Eye = eyeTransform->Position();
+    const float farClip =
+        std::min(std::max(camera->FarClip, camera->NearClip + 1.0f), pass.DrawDistance + 40);
+    viewProj = Matrix4::Perspective(std::clamp(camera->FieldOfView, 1.0f, 179.0f),
+                                    static_cast<float>(width_) / static_cast<float>(height_),
+                                    std::max(camera->NearClip, 0.01f), farClip) *
+               Matrix4::LookAlong(pass.Eye, eyeTransform->Forward(), eyeTransform->Up());
+    pass.View = Frustum(viewProj);
+    pass.Shadows = quality_.Shadows;
+    if (pass.Shadows) {
+      // The sun's box sits round where the camera looks, snapped to whole texels so shadows
+      // do not crawl as the camera moves.
+      const float range = quality_.ShadowRange;
+      Vector3 focus = pass.Eye + eyeTransform->Forward() * (range * 0.55f);
+      focus.y = 0;
+      const Matrix4 sunView = Matrix4::LookAlong(focus - pass.SunDirection * 150, pass.SunDirection,
+                                                 Vector3::Forward());
+      const float texel = 2 * range / static_cast<float>(quality_.ShadowMapSize);
+      Matrix4 snapped = sunView;
+      snapped.m[12] = std::round(sunView.m[12] / texel) * texel;
+      snapped.m[13] = std::round(sunView.m[13] / texel) * texel;
+      sunViewProj = Matrix4::Orthographic(range, range, 1, 320) * snapped;
+      pass.Sun = Frustum(sunViewProj);
+    }
+  }
+
+  for (Lists& l : lists_) {
+    l.Main.clear();
+    l.Shadow.clear();
+  }
+  if (eyeTransform) {
+    AddInstance(
+        groundDrawable_,
+        Matrix4::TRS({pass.Eye.x, -kGroundDepth, pass.Eye.z},
+                     Quaternion::AngleAxis(90, Vector3::Right()), {kGroundSize, kGroundSize, 1}),
+        GroundColor, 0, static_cast<float>(Surface::Grass), {pass.Eye.x, 0, pass.Eye.z},
+        kGroundSize, false, pass);
+    for (const auto* roots : {&world.SceneRoots(), &world.PersistentRoots()}) {
+      for (const auto& root : *roots) Collect(*root, pass);
+    }
+  } else {
+    for (const auto* roots : {&world.SceneRoots(), &world.PersistentRoots()}) {
+      for (const auto& root : *roots) {
+        for (ModelStand* s : root->GetComponentsInChildren<ModelStand>()) pass.Stands.push_back(s);
+      }
+    }
+  }
+  if (lists_.size() < meshes_->Count()) lists_.resize(meshes_->Count());
+
+  // One upload: every drawable's main instances, then its shadow casters.
+  upload_.clear();
+  const std::vector<std::size_t> order = DrawOrder();
+  for (std::size_t d : order) {
+    for (const Instance& in : lists_[d].Main) upload_.insert(upload_.end(), in.Data, in.Data + 24);
+  }
+  for (std::size_t d : order) {
+    for (const Instance& in : lists_[d].Shadow)
+      upload_.insert(upload_.end(), in.Data, in.Data + 24);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const std::size_t bytes = upload_.size() * sizeof(float);
+  if (bytes > instanceBytes_) {
+    instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+  }
+  std::size_t mainCount = 0;
+  for (const Lists& l : lists_) mainCount += l.Main.size();
+  stats_.Objects = mainCount;
 
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // the view flips handedness; boxes are closed, so both faces do
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, viewProj.data());
-  glUniform3f(lightDir_, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(lightColor_, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(ambient_, 0.25f + 0.2f * zenith.r, 0.25f + 0.2f * zenith.g, 0.25f + 0.2f * zenith.b);
-  glUniform3f(cameraPos_, at.x, at.y, at.z);
-  glUniform3f(fogColor_, horizon.r, horizon.g, horizon.b);
-  glUniform2f(fogRange_, farClip * 0.45f, farClip);
-
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const std::size_t bytes = instances_.size() * sizeof(float);
-  if (bytes > bufferBytes_) {
-    bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+  meshes_->Bind(instanceBuffer_);
+  if (eyeTransform && pass.Shadows) {
+    shadowMap_->Begin(quality_.ShadowMapSize);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_->Use();
+    glUniformMatrix4fv(depth_->Uniform("uViewProj"), 1, GL_FALSE, sunViewProj.Data());
+    std::size_t offset = mainCount;
+    DrawLists(true, offset);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(instanceCount_));
+
+  // The world, at the quality's share of the window's pixels.
+  const bool scaled = sceneW != width_ || sceneH != height_;
+  if (scaled) {
+    scene_->Bind(sceneW, sceneH);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+  }
+  glClearColor(pass.Horizon.r, pass.Horizon.g, pass.Horizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (eyeTransform) {
+    SetWorldUniforms(pass, viewProj, pass.Eye);
+    GlProgram& p = *world_;
+    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, sunViewProj.Data());
+    glUniform1i(p.Uniform("uShadowTaps"), pass.Shadows ? quality_.ShadowTaps : 0);
+    glUniform1f(p.Uniform("uShadowTexel"),
+                pass.Shadows ? 1.0f / static_cast<float>(quality_.ShadowMapSize) : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pass.Shadows ? shadowMap_->Texture() : 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors the world's axes (X right, Y up, Z forward), so outward faces wind
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    meshes_->Bind(instanceBuffer_);
+    std::size_t offset = 0;
+    DrawLists(false, offset);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The sky last, on the far plane: only where nothing else was drawn.
+    glDepthMask(GL_FALSE);
+    sky_->Use();
+    const Matrix4 inverse = Inverse(viewProj);
+    glUniformMatrix4fv(sky_->Uniform("uInverseViewProj"), 1, GL_FALSE, inverse.Data());
+    glUniform3f(sky_->Uniform("uCameraPos"), pass.Eye.x, pass.Eye.y, pass.Eye.z);
+    glUniform3f(sky_->Uniform("uZenith"), pass.Zenith.r, pass.Zenith.g, pass.Zenith.b);
+    glUniform3f(sky_->Uniform("uHorizon"), pass.Horizon.r, pass.Horizon.g, pass.Horizon.b);
+    glUniform3f(sky_->Uniform("uSunDir"), pass.SunDirection.x, pass.SunDirection.y,
+                pass.SunDirection.z);
+    glUniform1f(sky_->Uniform("uSunGlow"), 1 - pass.Wetness);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.Draws;
+    glDepthMask(GL_TRUE);
+  }
   glBindVertexArray(0);
+
+  particles_->Update(pass.Emitters, dt,
+                     {pass.Eye, eyeTransform ? eyeTransform->Forward() : Vector3::Forward(),
+                      eyeTransform ? pass.Wetness : 0, quality_.MaxParticles});
+  if (eyeTransform) {
+    stats_.Draws += static_cast<std::size_t>(
+        particles_->Draw(viewProj, eyeTransform->Right(), eyeTransform->Up(),
+                         static_cast<float>(width_) / static_cast<float>(height_)));
+  }
+  if (scaled) scene_->BlitToWindow(width_, height_);
+
+  DrawStands(world, pass.Stands, pass);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass) {
+  for (ModelStand* stand : stands) {
+    if (!stand->Output || !stand->Object().ActiveInHierarchy()) continue;
+    const Registered* model = ModelFor(stand->Model);
+    Picture& out = *stand->Output;
+    stand_->Bind(out.Width, out.Height);
+    const Color bg = stand->Background;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (model) {
+      const ModelMesh& mesh = *model->Mesh;
+      const Vector3 centre = (mesh.BoundsMin + mesh.BoundsMax) * 0.5f;
+      const float radius = (mesh.BoundsMax - mesh.BoundsMin).Magnitude() * 0.5f;
+      const float distance = stand->Distance > 0 ? stand->Distance : radius * 2.3f;
+      const float turn = static_cast<float>(
+          std::fmod(world.GetTime().RealTime() * stand->TurnDegreesPerSecond, 360.0));
+      // The camera stays put, a little above; the model turns about its centre.
+      const Vector3 eye{distance * 0.75f, centre.y + radius * 0.55f, distance * 0.66f};
+      const Vector3 look = (centre - eye).Normalized();
+      const Matrix4 viewProj =
+          Matrix4::Perspective(32, static_cast<float>(out.Width) / static_cast<float>(out.Height),
+                               0.1f, distance * 4) *
+          Matrix4::LookAlong(eye, look, Vector3::Up());
+      for (Lists& l : lists_) {
+        l.Main.clear();
+        l.Shadow.clear();
+      }
+      Pass standPass = pass;
+      standPass.Shadows = false;
+      standPass.HeadlightsOn = false;
+      standPass.Eye = eye;
+      standPass.View = Frustum(viewProj);
+      standPass.DrawDistance = 1e6f;
+      standPass.FogStart = standPass.FogEnd = 1e6f;
+      standPass.Wetness = 0;
+      standPass.SunDirection = Vector3{-0.4f, -0.8f, -0.45f}.Normalized();
+      standPass.SunColor = {0.95f, 0.92f, 0.85f, 1};
+      const Matrix4 object = Matrix4::TRS({}, Quaternion::Euler(0, turn, 0), Vector3::One());
+      for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
+        if (mesh.Nodes[i].Count == 0) continue;
+        Matrix4 node = Matrix4::Identity();
+        // Rest pose: each node at its pivot, through its parents.
+        std::vector<int> chain;
+        for (int k = static_cast<int>(i); k >= 0;
+             k = mesh.Nodes[static_cast<std::size_t>(k)].Parent) {
+          chain.push_back(k);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+          node = node * Matrix4::Translation(mesh.Nodes[static_cast<std::size_t>(*it)].Pivot);
+        }
+        AddInstance(
+            model->FirstDrawable + static_cast<int>(i), object * node, Color::White(),
+            1u << static_cast<unsigned>(Lamp::Head) | 1u << static_cast<unsigned>(Lamp::Glow), 0,
+            centre, radius, false, standPass);
+      }
+      if (lists_.size() < meshes_->Count()) lists_.resize(meshes_->Count());
+      upload_.clear();
+      for (std::size_t d : DrawOrder()) {
+        for (const Instance& in : lists_[d].Main) {
+          upload_.insert(upload_.end(), in.Data, in.Data + 24);
+        }
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      const std::size_t bytes = upload_.size() * sizeof(float);
+      if (bytes > instanceBytes_) {
+        instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr,
+                     GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+      glEnable(GL_DEPTH_TEST);
+      SetWorldUniforms(standPass, viewProj, eye);
+      glUniform1i(world_->Uniform("uShadowTaps"), 0);
+      meshes_->Bind(instanceBuffer_);
+      std::size_t offset = 0;
+      DrawLists(false, offset);
+      glBindVertexArray(0);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.Width, out.Height, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels.data());
+    // GL's rows start at the bottom; a picture's at the top.
+    const std::size_t row = static_cast<std::size_t>(out.Width) * 4;
+    for (int y = 0; y < out.Height / 2; ++y) {
+      std::swap_ranges(
+          out.Pixels.begin() + static_cast<std::ptrdiff_t>(row * y),
+          out.Pixels.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
+          out.Pixels.begin() + static_cast<std::ptrdiff_t>(row * (out.Height - 1 - y)));
+    }
+    ++out.Revision;
+  }
 }
 
 }  // namespace sb

@@ -1,24 +1,49 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/service.h"
 #include "platform/math/color.h"
+#include "platform/math/matrix4.h"
+#include "platform/render/model_library.h"
+#include "platform/render/model_poser.h"
+#include "platform/render/render_quality.h"
 
 namespace sb {
 
+class Camera;
 class GameObject;
+class GlMeshStore;
+class GlParticles;
+class GlProgram;
+class GlRenderTarget;
+class GlShadowMap;
+class ModelRenderer;
+class ModelStand;
+class ParticleSystem;
+class Transform;
 
-// Draws the 3D world into the current OpenGL 3.3 context: the sky colour, a ground plane and
-// every active mesh renderer as a lit box of its size times its transform's scale (an object
-// with a solid box collider and no mesh as a grey box of the collider), seen from
-// the scene's current camera and lit by its first directional light. All boxes go out in one
-// instanced draw call, so thousands cost little. Needs a current context from construction to
+// Draws the 3D world into the current OpenGL 3.3 context, seen from the scene's current camera:
+// a sky gradient, the models of model renderers (posed by what their objects do), the shapes of
+// mesh renderers painted by their material's surface name, solid colliders without either as
+// grey boxes, lit by the first directional light (or a default sun) with sky and ground
+// ambient, soft shadows and fog as the quality level asks, then particles. Objects out of view
+// or beyond the draw distance are skipped; instances of one mesh go out in one draw call.
+// Model stands are drawn into their pictures. Needs a current context from construction to
 // destruction.
 class GlRenderer : public Service {
  public:
-  GlRenderer();
+  struct FrameStats {
+    std::size_t Draws = 0;      // draw calls
+    std::size_t Triangles = 0;  // triangles submitted
+    std::size_t Objects = 0;    // instances drawn in the main view
+    std::size_t Culled = 0;     // instances skipped as out of view
+  };
+
+  explicit GlRenderer(std::filesystem::path modelDirectory = {});
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   ~GlRenderer() override;
@@ -26,28 +51,58 @@ class GlRenderer : public Service {
   // The size of the framebuffer to draw into, in pixels.
   void SetViewportSize(int width, int height);
   void OnRender(World& world) override;
+  void OnComponentDestroyed(World& world, Component& component) override;
 
-  // How many boxes the last frame drew.
-  std::size_t DrawnBoxes() const { return instanceCount_; }
+  const FrameStats& LastFrame() const { return stats_; }
+  // The quality the last frame was drawn at (the operating system's level, else medium).
+  const RenderQuality& Quality() const { return quality_; }
+  ModelLibrary& Models() { return models_; }
   // The ground's colour; the scenes' own roads and lots lie on it.
-  sb::Color GroundColor{0.36f, 0.47f, 0.31f, 1};
+  sb::Color GroundColor{0.43f, 0.75f, 0.27f, 1};
 
  private:
-  void Collect(const GameObject& object);
-  void AddBox(const float* model, sb::Color color);
+  struct Instance {
+    float Data[24];
+  };
+  struct Lists {
+    std::vector<Instance> Main;
+    std::vector<Instance> Shadow;
+  };
+  struct Registered {
+    const ModelMesh* Mesh = nullptr;
+    int FirstDrawable = -1;
+  };
+  struct Pass;
 
-  unsigned program_ = 0;
-  unsigned vao_ = 0;
-  unsigned meshBuffer_ = 0;
+  void Collect(const GameObject& object, Pass& pass);
+  void CollectModel(const ModelRenderer& renderer, const Transform& t, Pass& pass);
+  void AddInstance(int drawable, const Matrix4& model, sb::Color tint, std::uint32_t lamps,
+                   float surface, Vector3 centre, float radius, bool casts, Pass& pass);
+  const Registered* ModelFor(const std::string& name);
+  // Drawables in drawing order: the ground last.
+  std::vector<std::size_t> DrawOrder() const;
+  void DrawLists(bool shadow, std::size_t& offset);
+  void DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass);
+  void SetWorldUniforms(const Pass& pass, const Matrix4& viewProj, Vector3 eye);
+
+  std::unique_ptr<GlProgram> world_, depth_, sky_;
+  std::unique_ptr<GlMeshStore> meshes_;
+  std::unique_ptr<GlShadowMap> shadowMap_;
+  std::unique_ptr<GlRenderTarget> scene_, stand_;
+  std::unique_ptr<GlParticles> particles_;
+  ModelLibrary models_;
+  ModelPoser poser_;
+  std::unordered_map<std::string, Registered> registered_;
+  int boxDrawable_ = -1, cylinderDrawable_ = -1, sphereDrawable_ = -1, groundDrawable_ = -1;
+  std::vector<Lists> lists_;  // by drawable
+  std::vector<float> upload_;
   unsigned instanceBuffer_ = 0;
+  std::size_t instanceBytes_ = 0;
   int width_ = 1;
   int height_ = 1;
-  std::vector<float> instances_;
-  std::size_t instanceCount_ = 0;
-  std::size_t bufferBytes_ = 0;
-  // Uniform locations.
-  int viewProj_ = -1, lightDir_ = -1, lightColor_ = -1, ambient_ = -1, cameraPos_ = -1,
-      fogColor_ = -1, fogRange_ = -1;
+  RenderQuality quality_;
+  FrameStats stats_;
+  double lastTime_ = -1;
 };
 
 }  // namespace sb

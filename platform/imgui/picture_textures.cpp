@@ -21,7 +21,18 @@ unsigned PictureTextures::Get(const std::shared_ptr<const Picture>& picture) {
   if (!picture) return 0;
   auto it = textures_.find(picture.get());
   // A new picture at a freed picture's address is another picture.
-  if (it != textures_.end() && it->second.Owner.lock() == picture) return it->second.Texture;
+  if (it != textures_.end() && it->second.Owner.lock() == picture) {
+    // A live picture (the bus stand) is drawn again into the same texture.
+    if (it->second.Revision != picture->Revision && Usable(*picture)) {
+      glBindTexture(GL_TEXTURE_2D, it->second.Texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->Width, picture->Height, GL_RGBA,
+                      GL_UNSIGNED_BYTE, picture->Pixels.data());
+      it->second.Revision = picture->Revision;
+    }
+    return it->second.Texture;
+  }
   if (it != textures_.end()) {
     glDeleteTextures(1, &it->second.Texture);
     textures_.erase(it);
@@ -38,7 +49,7 @@ unsigned PictureTextures::Get(const std::shared_ptr<const Picture>& picture) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->Width, picture->Height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, picture->Pixels.data());
-  textures_[picture.get()] = {picture, texture};
+  textures_[picture.get()] = {picture, texture, picture->Revision};
   return texture;
 }
 

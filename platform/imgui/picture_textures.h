@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -29,6 +30,7 @@ class PictureTextures {
   struct Entry {
     std::weak_ptr<const Picture> Owner;
     unsigned Texture = 0;
+    std::uint64_t Revision = 0;
   };
   std::map<const Picture*, Entry> textures_;
 };

@@ -14,6 +14,9 @@ struct Material {
   sb::Color Color = sb::Color::White();
   // Sky materials: the colour at the horizon (Color is the zenith).
   sb::Color HorizonColor = sb::Color::White();
+  // Sky materials: how wet the weather makes the world (0 dry … 1 pouring): rain falls, roads
+  // darken and shine, fog closes in and vehicles drive with their lamps on.
+  float Wetness = 0;
 
   static std::shared_ptr<const Material> Make(std::string name, sb::Color color) {
     auto m = std::make_shared<Material>();

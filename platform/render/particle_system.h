@@ -5,11 +5,13 @@
 
 namespace sb {
 
-// An emitter of particles (smoke, rain, confetti, coin sparkle). The logic starts and stops
+// An emitter of particles (smoke, rain, confetti, coin sparkle, splash). The logic starts and stops
 // it and caps its particle count; the renderer simulates and draws what is playing.
 class ParticleSystem : public Component {
  public:
-  enum class Effect { Smoke, Rain, Confetti, Sparkle };
+  // Smoke trails from the emitter; Rain falls around the camera; Confetti falls over the whole
+  // view; Sparkle and Splash burst once each Play.
+  enum class Effect { Smoke, Rain, Confetti, Sparkle, Splash };
 
   ParticleSystem::Effect Kind = Effect::Smoke;
   sb::Color Color = sb::Color::White();

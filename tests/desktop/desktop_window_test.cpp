@@ -198,7 +198,9 @@ TEST_F(DesktopWindow, TheWorldIsSeenThroughTheCameraAgainstTheSky) {
     greenOnTheRight = p.g > 100 && p.r < 40;
   }
   EXPECT_TRUE(greenOnTheRight);
-  EXPECT_EQ(platform->Renderer()->DrawnBoxes(), 4u);  // two meshes, the wall and the ground
+  // The two meshes and the ground; the wall behind the camera is not sent to be drawn.
+  EXPECT_EQ(platform->Renderer()->LastFrame().Objects, 3u);
+  EXPECT_GE(platform->Renderer()->LastFrame().Culled, 1u);
 }
 
 TEST_F(DesktopWindow, AMousePressAndReleaseOnAButtonClicksIt) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/model_mesh.h"
+
+namespace sb {
+
+// Every mesh the renderer draws, in one static vertex buffer: the models' nodes and the plain
+// shapes of mesh renderers. A drawable is a range of it that instances are drawn with. Needs a
+// current GL context.
+class GlMeshStore {
+ public:
+  static constexpr int kFloatsPerInstance = 24;
+
+  struct Drawable {
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+  };
+
+  GlMeshStore();
+  GlMeshStore(const GlMeshStore&) = delete;
+  GlMeshStore& operator=(const GlMeshStore&) = delete;
+  ~GlMeshStore();
+
+  // Adds the nodes of `mesh` as drawables; returns the first one's index (the nodes follow in
+  // order). Uploaded at the next Bind.
+  int Add(const ModelMesh& mesh);
+  const Drawable& At(int index) const { return drawables_[static_cast<std::size_t>(index)]; }
+  std::size_t Count() const { return drawables_.size(); }
+
+  // Binds the vertex layout; `instanceBuffer` supplies the per-instance attributes.
+  void Bind(unsigned instanceBuffer);
+  // Points the instance attributes at the `offset`-th instance of the bound instance buffer.
+  void SetInstanceOffset(std::size_t offset);
+  std::size_t Bytes() const { return vertices_.size() * sizeof(ModelVertex); }
+
+ private:
+  std::vector<ModelVertex> vertices_;
+  std::vector<Drawable> drawables_;
+  unsigned vao_ = 0;
+  unsigned vertexBuffer_ = 0;
+  bool dirty_ = true;
+};
+
+}  // namespace sb

@@ -1,0 +1,158 @@
+#include "platform/render/model_poser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/animation/animator.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/model_renderer.h"
+#include "platform/vehicle/car_controller.h"
+
+namespace sb {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kOpenPerSecond = 2;  // a door takes half a second
+
+bool BlinkOn(double time) {
+  return std::fmod(time * ModelPoser::kBlinkHz, 1.0) < 0.5;
+}
+
+// The animator that tells whether the model's door (or boom) is open: on the object itself,
+// else a child called "Doors" of the vehicle (the bus keeps its door animator there).
+const Animator* DoorAnimator(const GameObject& object, const GameObject* vehicle) {
+  if (const auto* a = object.GetComponent<Animator>()) return a;
+  const GameObject* root = vehicle ? vehicle : &object;
+  if (const GameObject* doors = root->FindChild("Doors")) return doors->GetComponent<Animator>();
+  return nullptr;
+}
+
+const Animator* OwnAnimator(const GameObject& object) {
+  if (const auto* a = object.GetComponent<Animator>()) return a;
+  const GameObject* parent =
+      object.GetTransform().Parent() ? &object.GetTransform().Parent()->Object() : nullptr;
+  return parent ? parent->GetComponent<Animator>() : nullptr;
+}
+
+bool Flag(const Animator* a, const char* name) {
+  return a && a->GetBool(name);
+}
+
+Matrix4 Rotation(Vector3 degrees) {
+  return Matrix4::TRS({}, Quaternion::Euler(degrees), Vector3::One());
+}
+
+}  // namespace
+
+const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const ModelMesh& mesh,
+                                           const Scene& scene) {
+  State& s = states_[&renderer];
+  const GameObject& object = renderer.Object();
+  const Transform& t = object.GetTransform();
+  const float dt = std::clamp(scene.DeltaTime, 0.0f, 0.25f);
+
+  const CarController* car = object.GetComponentInParent<CarController>();
+  const GameObject* vehicle = car ? &car->Object() : nullptr;
+  // Speed along the nose: the car controller's, else measured from how far the object went.
+  const Vector3 at = t.Position();
+  float speed = 0;
+  if (car) {
+    speed = car->ForwardSpeed() / 3.6f;
+  } else if (s.Seen && dt > 0) {
+    speed = Vector3::Dot(at - s.LastPosition, t.Forward()) / dt;
+    if (std::abs(speed) > 80) speed = 0;  // a teleport, not a drive
+  }
+  const float previous = s.Speed;
+  s.Speed = s.Seen ? previous + (speed - previous) * std::min(1.0f, dt * 8) : speed;
+  s.Braking = car ? car->IsBraking()
+                  : (dt > 0 && std::abs(s.Speed) > 0.5f &&
+                     std::abs(s.Speed) < std::abs(previous) - 2.0f * dt);
+  s.LastPosition = at;
+  s.Seen = true;
+
+  const Animator* door = DoorAnimator(object, vehicle);
+  const Animator* own = OwnAnimator(object);
+  const bool open = Flag(door, "DoorOpen") || Flag(door, "OpenGate");
+  s.Openness = std::clamp(s.Openness + (open ? 1.0f : -1.0f) * kOpenPerSecond * dt, 0.0f, 1.0f);
+
+  const float wheelRadius = [&] {
+    for (const ModelNode& n : mesh.Nodes) {
+      if (n.Name.rfind("wheel_", 0) == 0 && n.Radius > 0.05f) return n.Radius;
+    }
+    return 0.5f;
+  }();
+  s.WheelTurn = std::fmod(s.WheelTurn + s.Speed / wheelRadius * dt, 2 * kPi);
+  const float steer = car ? car->SteerAngle() : 0;
+
+  const bool walking =
+      Flag(own, "Walk") ||
+      (!car && !mesh.Nodes.empty() && std::abs(s.Speed) > 0.4f && mesh.FindNode("leg_l") >= 0);
+  const bool sitting = Flag(own, "Sit");
+  const bool waving = Flag(own, "HighFive");
+  const float phase = static_cast<float>(scene.Time) * kStepsPerSecond * kPi;  // a step a half-turn
+  const float swing = walking && !sitting ? kSwingDegrees * std::sin(phase) : 0;
+
+  Pose& pose = s.Current;
+  pose.Nodes.assign(mesh.Nodes.size(), Matrix4::Identity());
+  for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
+    const ModelNode& n = mesh.Nodes[i];
+    Matrix4 local = Matrix4::Translation(n.Pivot + n.OpenMove * s.Openness);
+    const std::string& name = n.Name;
+    if (name.rfind("wheel_", 0) == 0) {
+      const bool front = name == "wheel_fl" || name == "wheel_fr";
+      local =
+          local * Rotation({0, front ? steer : 0, 0}) * Rotation({s.WheelTurn * 180 / kPi, 0, 0});
+    } else if (name == "spin") {
+      local = local * Rotation({0, static_cast<float>(std::fmod(scene.Time * 120, 360.0)), 0});
+    } else if (name == "leg_l" || name == "leg_r") {
+      const float sign = name == "leg_l" ? 1.0f : -1.0f;
+      local = local * Rotation({sitting ? -90.0f : sign * swing, 0, 0});
+    } else if (name == "arm_l" || name == "arm_r") {
+      const float sign = name == "arm_l" ? -1.0f : 1.0f;
+      if (waving && name == "arm_r") {
+        const float wave = 150 + 20 * std::sin(static_cast<float>(scene.Time) * 4 * kPi);
+        local = local * Rotation({0, 0, wave});
+      } else {
+        local = local * Rotation({sign * swing, 0, 0});
+      }
+    } else if (n.OpenRotate.SqrMagnitude() > 0) {
+      local = local * Rotation(n.OpenRotate * s.Openness);
+    }
+    if (i == 0 && sitting && mesh.FindNode("leg_l") >= 0) {
+      // Sitting lowers the figure until its hips rest a chair's height above its feet' place.
+      const ModelNode& leg = mesh.Nodes[static_cast<std::size_t>(mesh.FindNode("leg_l"))];
+      local = Matrix4::Translation({0, -leg.Pivot.y * 0.45f, 0});
+    }
+    pose.Nodes[i] = n.Parent >= 0 ? pose.Nodes[static_cast<std::size_t>(n.Parent)] * local : local;
+  }
+
+  std::uint32_t lamps = 1u << static_cast<unsigned>(Lamp::Glow);
+  auto light = [&lamps](Lamp l, bool on) {
+    if (on) lamps |= 1u << static_cast<unsigned>(l);
+  };
+  const bool blink = BlinkOn(scene.Time);
+  if (car) {
+    const bool running = car->EngineRunning();
+    const GameObject* headlights = vehicle->FindChild("Headlights");
+    light(Lamp::Head, (headlights && headlights->ActiveSelf()) || (running && scene.LampsOn));
+    light(Lamp::Brake, s.Braking);
+    light(Lamp::Reverse, car->IsReversing());
+    const auto ind = car->Indicators;
+    light(Lamp::IndicatorLeft,
+          blink && (ind == CarController::Indicator::Left || ind == CarController::Indicator::All));
+    light(Lamp::IndicatorRight, blink && (ind == CarController::Indicator::Right ||
+                                          ind == CarController::Indicator::All));
+    light(Lamp::StopSign, s.Openness > 0.5f && blink);
+  } else {
+    light(Lamp::Head, scene.LampsOn);
+    light(Lamp::Brake, s.Braking);
+  }
+  light(Lamp::SignalRed, Flag(own, "Red"));
+  light(Lamp::SignalAmber, Flag(own, "Amber"));
+  light(Lamp::SignalGreen, Flag(own, "Green"));
+  pose.Lamps = lamps;
+  return pose;
+}
+
+}  // namespace sb

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/matrix4.h"
+#include "platform/math/vector3.h"
+#include "platform/render/model_mesh.h"
+
+namespace sb {
+
+class ModelRenderer;
+
+// Puts a model's movable nodes where what the object does says they are: wheels roll with the
+// speed and the front ones steer, doors, stop arms and barrier booms open, people swing their
+// limbs as they walk, sit and wave, coins spin; and which lamps are lit. It reads the car
+// controller above the model (or, for traffic, how fast the object moves) and the animator
+// parameters the game writes ("DoorOpen", "OpenGate", "Walk", "Sit", "HighFive", "Red", "Amber",
+// "Green"). Keeps a little state per model (wheel turn, last position) between frames.
+class ModelPoser {
+ public:
+  struct Pose {
+    std::vector<Matrix4> Nodes;  // each node in the model's frame
+    std::uint32_t Lamps = 0;     // bit (1 << Lamp) for each lit lamp kind
+  };
+  struct Scene {
+    double Time = 0;       // game seconds, for blinking and gaits
+    float DeltaTime = 0;   // seconds since the last frame
+    bool LampsOn = false;  // night or rain: vehicles drive with their headlights on
+  };
+
+  static constexpr float kBlinkHz = 1.5f;
+  static constexpr float kStepsPerSecond = 2;
+  static constexpr float kSwingDegrees = 30;
+
+  // The pose of `renderer`'s model this frame.
+  const Pose& Update(const ModelRenderer& renderer, const ModelMesh& mesh, const Scene& scene);
+  void Forget(const ModelRenderer* renderer) { states_.erase(renderer); }
+  std::size_t Tracked() const { return states_.size(); }
+
+ private:
+  struct State {
+    Pose Current;
+    float WheelTurn = 0;  // radians
+    float Openness = 0;   // 0 shut … 1 open
+    float Speed = 0;      // m/s along the nose, smoothed
+    Vector3 LastPosition;
+    bool Seen = false;
+    bool Braking = false;
+  };
+  std::unordered_map<const ModelRenderer*, State> states_;
+};
+
+}  // namespace sb

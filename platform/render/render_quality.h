@@ -1,0 +1,22 @@
+#pragma once
+
+namespace sb {
+
+// What each quality level (0 low, 1 medium, 2 high) costs and shows. The renderer reads the
+// operating system's quality level every frame, so a change in the settings shows at once.
+struct RenderQuality {
+  int Level = 1;
+  bool Shadows = true;
+  int ShadowMapSize = 1024;  // texels on a side
+  float ShadowRange = 45;    // metres around the camera's focus that cast shadows
+  int ShadowTaps = 1;        // filtered lookups per pixel: softer edges at higher levels
+  float DrawDistance = 220;  // metres; fog closes in before it
+  float FogStart = 120;
+  float ResolutionScale = 1;  // of the window's pixels the world is drawn with
+  int MaxParticles = 600;     // per effect
+
+  // Levels outside 0 … 2 are clamped.
+  static RenderQuality ForLevel(int level);
+};
+
+}  // namespace sb
