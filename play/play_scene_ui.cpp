@@ -144,7 +144,7 @@ void PlaySceneUI::StartLevel() {
   if (Gear) Gear->Object().SetActive(true);
   SetActive(PlayPanel, true);
   SetActive(MobileDragPanel, true);
-  StartCoroutine(TimeLeft());
+  timer_ = StartCoroutine(TimeLeft());
 }
 
 Coroutine PlaySceneUI::TimeLeft() {
@@ -183,8 +183,9 @@ Coroutine PlaySceneUI::ShowRewardedInterstitialPopup() {
 
 void PlaySceneUI::OnSkipRewardedInterClick() {
   GameManager* gm = Game();
-  // A level already lost or timed out stays as it ended.
-  if (gm && gm->IsGameEnded) return;
+  // A level already won, lost or timed out stays as it ended.
+  if (isLevelDecided_ || (gm && gm->IsGameEnded)) return;
+  isLevelDecided_ = true;
   ShowRewardedInterstitialAd = false;
   SetActive(ExtraSecondsPopup, false);
   if (gm) gm->IsGameEnded = true;
@@ -196,7 +197,15 @@ void PlaySceneUI::GiveExtraSecondsReward() {
   SetActive(ExtraSecondsPopup, false);
   GetWorld().GetTime().SetTimeScale(1);
   SetBusAudio(true);
-  StartCoroutine(TimeLeft());
+  timer_ = StartCoroutine(TimeLeft());
+}
+
+bool PlaySceneUI::OnLevelWon() {
+  const GameManager* gm = Game();
+  if (isLevelDecided_ || (gm && gm->IsGameEnded)) return false;
+  isLevelDecided_ = true;
+  StopCoroutine(timer_);
+  return true;
 }
 
 // --- interstitial before a panel -------------------------------------------------------------
@@ -238,7 +247,8 @@ Coroutine PlaySceneUI::StopSound() {
 
 void PlaySceneUI::LevelFail() {
   GameManager* gm = Game();
-  if (gm && gm->IsGameEnded) return;
+  if (isLevelDecided_ || (gm && gm->IsGameEnded)) return;
+  isLevelDecided_ = true;
   if (auto* analytics = GetWorld().Instances().Get<AnalyticsManager>()) {
     analytics->FailLevel(SelectedMode(), SelectedLevel());
   }

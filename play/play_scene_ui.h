@@ -132,8 +132,13 @@ class PlaySceneUI : public Component, public RewardRecipient {
   void StartLevel();
   // The bus's cut-scenes fade the screen out (true) or back in.
   virtual Coroutine FadeInOut(bool Fade, float FadeTime);
-  // The bus lost the level (water, a person hit). Repeats are ignored.
+  // The bus lost the level (water, a person hit). Repeats, and failures after a win, are
+  // ignored.
   virtual void LevelFail();
+  // The bus won the level (the bay parked, the last stop closed, school reached): the timer
+  // stops, and no later time-up or failure changes the outcome. False when the level was
+  // already lost.
+  bool OnLevelWon();
   void OnPauseButtonClick();
   void OnResumeButtonClick();
   void OnReplayButtonClick();
@@ -249,6 +254,8 @@ class PlaySceneUI : public Component, public RewardRecipient {
   // Open from the result screen until its coins are paid: the level's completion and its
   // coins are one save, so a crash in between keeps neither and the level can be won again.
   std::optional<KeyValueStore::Batch> resultSave_;
+  CoroutineHandle timer_;
+  bool isLevelDecided_ = false;  // won, failed or timed out for good
 };
 
 }  // namespace sb

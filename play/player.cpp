@@ -433,7 +433,7 @@ void Player::ActiveBusControls() {
       if (level->IsPickLevel && level->IsLevelCompleteAtSchool) {
         SetActive(level->DropPoint, true);
         PointRouteAt(level->DropPoint);
-      } else {
+      } else if (!PlaySceneUI || PlaySceneUI->OnLevelWon()) {
         const double delay = level->IsPickLevel ? kConfettiAfterPickUp : kConfettiAfterDropOff;
         Invoke("ShowConfettiBlast", delay, [this] { ShowConfettiBlast(); });
       }
@@ -469,7 +469,7 @@ void Player::ArriveAtSchool(GameObject& school) {
   PlaceOn(school);
   DisableComponent(school.GetComponent<MinimapMarker>());
   school.SetActive(false);
-  if (!IsGameOver) {
+  if (!IsGameOver && (!PlaySceneUI || PlaySceneUI->OnLevelWon())) {
     const sb::PassengerLevelData* level = LevelData();
     if (level && level->ShowKidsOrTeacherAtSchool) {
       ShowDropPointCutSceneCamera();
@@ -495,6 +495,7 @@ void Player::AutoPark() {
 }
 
 void Player::Park() {
+  if (PlaySceneUI && !PlaySceneUI->OnLevelWon()) return;
   SetKinematic(true);
   CanMove = true;
   Invoke("ShowConfettiBlast", kConfettiAfterPickUp, [this] { ShowConfettiBlast(); });

@@ -95,6 +95,30 @@ TEST_F(LevelFlow, ExtraTimeHoldsZeroForASecondThenCountsFromThirty) {
   EXPECT_TRUE(ui->ExtraSecondsPopup->ActiveSelf());
 }
 
+// Parked with two seconds on the clock: the closing delays outlast the timer, and a failure
+// report during them (the gliding bus touching water) must not take the win away.
+TEST_F(LevelFlow, AWonLevelStaysWonThroughTheClosingDelays) {
+  Build(Mode::Parking, 0);
+  Frames(1);
+  ui->LevelTime = 3;
+  ui->OnEngineStartButtonClick();
+  RunGame(1.5);
+  bus->AutoPark();
+  Run(1);
+  ui->LevelFail();
+  ui->OnSkipRewardedInterClick();
+  for (int i = 0; i < 600 && !ui->LevelCompleteCanvas->ActiveSelf(); ++i) {
+    EXPECT_FALSE(ui->ExtraSecondsPopup->ActiveSelf()) << "the timer ran on after the win";
+    Run(0.02);
+  }
+  EXPECT_TRUE(ui->LevelCompleteCanvas->ActiveSelf());
+  EXPECT_FALSE(ui->TimeUpPanel->ActiveSelf());
+  EXPECT_FALSE(ui->LevelFailPanel->ActiveSelf());
+  EXPECT_FALSE(gm->IsGameEnded);
+  EXPECT_EQ(store->GetInt("ParkingLevel1IsCompleted", -1), 1);
+  EXPECT_EQ(CountEvents("failmode"), 0);
+}
+
 TEST_F(LevelFlow, AFailureAfterAFailureChangesNothing) {
   Drive(100);
   ui->LevelFail();
