@@ -96,10 +96,15 @@ TEST(BusSelection, ATriedBusDrivesThisVisitAndIsLockedAgainAtTheNextCreation) {
   t.Menu().BusSelectionPanel->SetActive(true);
   t.Menu().MainMenuPanel->SetActive(false);
   ASSERT_TRUE(t.Press("OnBusSelectionRightArrowButtonClicked"));
+  t.WaitForAnalytics();
   ASSERT_TRUE(t.Press("OnTryBusWithVAButtonClicked"));
   EXPECT_EQ(t.Ads().RewardedAdFor, "TryBus");
   t.Run(6);  // the video runs and pays
   EXPECT_FALSE(t.Game().SelectedBus->IsLocked);
+  // The analytics name the bus that was tried, and the reward that paid for it.
+  const std::vector<std::string> events = t.SentEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "vehicle_unlocked_on_adBus2"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "rewarded_for_TryBus"), events.end());
   EXPECT_TRUE(t.IsActive("PlayButtonOnBusSelection"));
   EXPECT_FALSE(t.IsActive("BuyOptionsPopup"));
   EXPECT_EQ(t.Store().GetInt("SelectedBus", -1), 0);  // trying saves nothing

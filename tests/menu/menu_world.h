@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/automation/button_finder.h"
 #include "app/automation/object_path.h"
 #include "app/game_composition.h"
 #include "menu/main_menu.h"
+#include "platform/analytics/analytics_sdk.h"
 #include "platform/consent/consent_status.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_operating_system.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "services/analytics_manager.h"
 #include "state/game_manager.h"
 #include "tests/support/headless_game.h"
 
@@ -40,6 +45,17 @@ class MenuWorld : public test::HeadlessGame {
   }
 
   GameManager& Game() { return *GameManager::Instance(GetWorld()); }
+  // Events are sent once the analytics' dependency check has answered (on its own thread).
+  void WaitForAnalytics() {
+    const auto* analytics = GetWorld().Instances().Get<AnalyticsManager>();
+    for (int i = 0; i < 2000 && analytics && !analytics->IsReadyToUse; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(analytics && analytics->IsReadyToUse);
+  }
+  std::vector<std::string> SentEvents() {
+    return GetWorld().Services().Get<AnalyticsSdk>()->SentEvents();
+  }
   AdsManager& Ads() { return *AdsManager::Instance(GetWorld()); }
   MainMenu& Menu() { return *MainMenu::Instance(GetWorld()); }
 
