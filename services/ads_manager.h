@@ -92,6 +92,8 @@ class AdsManager : public Component {
   int ReloadRewardedInterstitialAdAttempts() const { return reloadRewardedInterstitialAdAttempts_; }
   bool HasInterstitialAd() const { return interstitialAd_ != nullptr; }
   bool HasRewardedAd() const { return rewardedAd_ != nullptr; }
+  bool HasRewardedInterstitialAd() const { return rewardedInterstitialAd_ != nullptr; }
+  const RewardedAd* HeldRewardedAd() const { return rewardedAd_.get(); }
   // The delay before the next reload after `failures` failures in a row.
   static double BackOffSeconds(int failures);
 

@@ -466,6 +466,52 @@ TEST(RewardDispatch, OnlyFreeCoinsAndExtraTimeHearThatNoAdCouldBeShown) {
   EXPECT_TRUE(t.analyticsSdk->SentEvents().empty());
 }
 
+// A loaded ad that is refused the screen when shown is as good as none: the caller hears that no
+// ad could be shown, and a new one is loaded.
+TEST(RewardDispatch, ARewardedAdThatFailsToShowReportsTheFailure) {
+  const RewardCase cases[] = {
+      {"FreeCoinsRV", false, "MainMenu.NoAdAvailable"},
+      {"ExtraTimeReward", true, "PlaySceneUI.OnSkipRewardedInterClick"},
+  };
+  for (const RewardCase& c : cases) {
+    SCOPED_TRACE(c.Id);
+    AdsTestWorld t;
+    t.AddRecipients(true, true, false);
+    t.network->RefuseRewardedShows = true;
+    AdsManager& ads = t.Initialized();
+    ASSERT_TRUE(c.RewardedInterstitial ? ads.HasRewardedInterstitialAd() : ads.HasRewardedAd());
+    const auto& loads = t.network->loadTimes[c.RewardedInterstitial ? 2 : 1];
+    const std::size_t before = loads.size();
+    ads.RewardedAdFor = c.Id;
+    if (c.RewardedInterstitial) {
+      ads.ShowRewardedInterstitialAd();
+    } else {
+      ads.ShowRewardedVideoAd();
+    }
+    t.Run(0.2);
+    EXPECT_EQ(t.calls, CallLog{c.Recipient});
+    EXPECT_EQ(loads.size(), before + 1);
+  }
+}
+
+TEST(ReloadBackOff, OnlyTheLatestLoadOfAKindCounts) {
+  AdsTestWorld t({{"ads.fill.rewarded", false}});
+  AdsManager& ads = t.Initialized();
+  ASSERT_FALSE(ads.HasRewardedAd());
+  t.network->SetFill(HouseAdNetwork::Kind::Rewarded, true);
+  t.settings->Set("ads.latency", 2);
+  ads.ShowRewardedVideoAd();  // none: a load starts, and answers slowly
+  t.settings->Set("ads.latency", 0.1);
+  ads.RewardedAdId = "rewarded-2";
+  ads.ShowRewardedVideoAd();  // still none: a newer load starts, and answers quickly
+  t.Run(0.3);
+  ASSERT_NE(ads.HeldRewardedAd(), nullptr);
+  EXPECT_EQ(ads.HeldRewardedAd()->AdUnitId(), "rewarded-2");
+  t.Run(2.5);  // the older load answers now
+  ASSERT_NE(ads.HeldRewardedAd(), nullptr);
+  EXPECT_EQ(ads.HeldRewardedAd()->AdUnitId(), "rewarded-2") << "an older load replaced the ad";
+}
+
 TEST(RewardDispatch, MissingFailureRecipientsAreSkipped) {
   AdsTestWorld t({{"ads.fill.rewarded", false}, {"ads.fill.rewarded_interstitial", false}});
   AdsManager& ads = t.Initialized();

@@ -69,10 +69,32 @@ class TutorialSpy : public Tutorial {
   CallLog& log_;
 };
 
+// A rewarded ad that loads but is refused the screen when shown (the system says no), so its
+// failure comes from the show, not from CanShowAd.
+template <class Base>
+class RefusedAd : public Base {
+ public:
+  explicit RefusedAd(std::string id) : id_(std::move(id)) {}
+  bool CanShowAd() const override { return true; }
+  void Show(std::function<void(const Reward&)>) override {
+    if (auto failed = this->OnAdFullScreenContentFailed) {
+      failed(AdError{AdError::kAnotherAdShowing, "The screen was refused."});
+    }
+  }
+  void Destroy() override {}
+  const std::string& AdUnitId() const override { return id_; }
+
+ private:
+  std::string id_;
+};
+
 // The house network, recording when each kind was asked for and the partner flags in order.
 class RecordingNetwork : public HouseAdNetwork {
  public:
   using HouseAdNetwork::HouseAdNetwork;
+
+  // Rewarded and rewarded-interstitial loads from now on bring ads that are refused the screen.
+  bool RefuseRewardedShows = false;
 
   void LoadInterstitialAd(const std::string& id, const AdRequest& r,
                           LoadCallback<InterstitialAd> cb) override {
@@ -82,11 +104,19 @@ class RecordingNetwork : public HouseAdNetwork {
   void LoadRewardedAd(const std::string& id, const AdRequest& r,
                       LoadCallback<RewardedAd> cb) override {
     loadTimes[1].push_back(GetWorld().GetTime().GameTime());
+    if (RefuseRewardedShows) {
+      cb(std::make_unique<RefusedAd<RewardedAd>>(id), nullptr);
+      return;
+    }
     HouseAdNetwork::LoadRewardedAd(id, r, std::move(cb));
   }
   void LoadRewardedInterstitialAd(const std::string& id, const AdRequest& r,
                                   LoadCallback<RewardedInterstitialAd> cb) override {
     loadTimes[2].push_back(GetWorld().GetTime().GameTime());
+    if (RefuseRewardedShows) {
+      cb(std::make_unique<RefusedAd<RewardedInterstitialAd>>(id), nullptr);
+      return;
+    }
     HouseAdNetwork::LoadRewardedInterstitialAd(id, r, std::move(cb));
   }
   void Initialize(InitCallback cb) override {

@@ -283,6 +283,19 @@ TEST_F(Results, AnUnlockedSuccessorWritesNothing) {
   EXPECT_EQ(gm->SelectedLevel, &gm->ParkingDataList[2]);
 }
 
+TEST_F(Results, NextLevelCoversTheScreenAndAsksForAnInterstitialBeforeLoading) {
+  world.RegisterScene("GamePlay", [](World& w) { w.CreateObject("NextLevelStandIn"); });
+  Complete(Mode::Parking, 1);
+  ui->LoadingPanel->SetActive(false);
+  ui->OnNextLevelButtonClick();
+  EXPECT_TRUE(ui->LoadingPanel->ActiveSelf()) << "no loading cover";
+  GameObject* notice = world.FindObject("AdMayAppearPanel", true);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->ActiveInHierarchy()) << "no interstitial gate";
+  Frames(1);
+  EXPECT_NE(world.FindObject("NextLevelStandIn"), nullptr);
+}
+
 TEST_F(Results, RestartReplaysTheCompletedLevelAndNextGoesOn) {
   Complete(Mode::Parking, 4);
   EXPECT_EQ(gm->SelectedLevel, &gm->ParkingDataList[5]);

@@ -27,8 +27,11 @@ namespace sb::testing {
 // pointer presses on the canvas, the accelerometer, and the buttons a player can press.
 class SceneGame : public test::HeadlessGame {
  public:
-  explicit SceneGame(const nlohmann::json& settings = nlohmann::json::object())
+  // `stored`: keys of the store as an earlier run left them, e.g. {{"Tutorial", 1}}.
+  explicit SceneGame(const nlohmann::json& settings = nlohmann::json::object(),
+                     const nlohmann::json& stored = nlohmann::json::object())
       : HeadlessGame(Defaults(), settings) {
+    for (const auto& [key, value] : stored.items()) Store().SetInt(key, value.get<int>());
     World& w = GetWorld();
     w.LoadSceneNow("Consent");
     w.Frame(kFrame);  // the managers start
@@ -83,6 +86,26 @@ class SceneGame : public test::HeadlessGame {
     ASSERT_TRUE(Press("OnBusSelectionPlayClick"));
     ASSERT_TRUE(Press("OnModeSelectionClick", "0"));
     ASSERT_TRUE(Press("OnPassengerLevelButtonClick", "1"));
+  }
+
+  // A returning player (tutorial done, every mode open) from the menu to level `level`
+  // (1-based) of `mode` (0 passenger, 1 parking, 2 multistorey), engine started.
+  static nlohmann::json ReturningPlayer() {
+    return {{"Tutorial", 1}, {"ParkingModeIsLock", 0}, {"MultistoreyModeIsLock", 0}};
+  }
+  void PlayLevel(int mode, int level) {
+    static const char* const kModes[] = {"Passenger", "Parking", "Multistorey"};
+    GetWorld().LoadSceneNow("MainMenu");
+    Run(0.2);
+    ASSERT_TRUE(PressSoon("OnMainMenuPlayClick"));
+    ASSERT_TRUE(WaitActive("PlayButtonOnBusSelection", 6));
+    ASSERT_TRUE(Press("OnBusSelectionPlayClick"));
+    ASSERT_TRUE(Press("OnModeSelectionClick", std::to_string(mode)));
+    ASSERT_TRUE(
+        Press(std::string("On") + kModes[mode] + "LevelButtonClick", std::to_string(level)));
+    ASSERT_TRUE(WaitScene("GamePlay", 12));
+    ASSERT_TRUE(PressSoon("OnEngineStartButtonClick", std::nullopt, 30));
+    ASSERT_TRUE(RunUntil([&] { return !IsActive("LoadingPanel"); }, 5));
   }
 
   CarController& Bus() {
