@@ -99,6 +99,13 @@ void ChildProcess::CloseInput() {
   in_ = -1;
 }
 
+void ChildProcess::Kill() {
+  if (exited_ || pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  exited_ = true;
+}
+
 int ChildProcess::Wait(std::chrono::milliseconds timeout) {
   CloseInput();
   const auto deadline = std::chrono::steady_clock::now() + timeout;

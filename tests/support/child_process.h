@@ -32,6 +32,8 @@ class ChildProcess {
   // (then it is killed).
   int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   std::string Stderr() const;
+  // Kills the child with SIGKILL, as a crash or a pulled battery would, and reaps it.
+  void Kill();
 
  private:
   pid_t pid_ = -1;
