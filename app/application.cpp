@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -147,7 +148,7 @@ int Application::RunAutomation(GameComposition& game, const CommandLine& options
   std::fflush(stdout);
   // A driver that goes away must end the session normally (store saved), not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
-  const int protocolFd = ::dup(STDOUT_FILENO);
+  const int protocolFd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (protocolFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
     Log::Error("cannot set up the automation output");
     return 1;

@@ -8,6 +8,9 @@
 namespace sb {
 namespace {
 
+// A frame shorter than a millisecond makes one "advance" of a minute take most of an hour of
+// stepping (and one below the double's precision counts no frames at all).
+constexpr double kMinFrameSeconds = 0.001;
 constexpr double kMaxFrameSeconds = 1.0;
 
 std::uint64_t ParseSeed(std::string_view text) {
@@ -23,10 +26,9 @@ std::uint64_t ParseSeed(std::string_view text) {
 double ParseFrameSeconds(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0 ||
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < kMinFrameSeconds ||
       value > kMaxFrameSeconds) {
-    throw CommandLine::Error("--frame-dt needs seconds above 0 and at most 1, got \"" + text +
-                             "\"");
+    throw CommandLine::Error("--frame-dt needs seconds from 0.001 to 1, got \"" + text + "\"");
   }
   return value;
 }
@@ -147,7 +149,7 @@ std::string CommandLine::Usage() {
          "  --settings FILE     settings file (default data/settings.json)\n"
          "  --set KEY=VALUE     override one setting (repeatable)\n"
          "  --seed N            seed of every random draw (default 1)\n"
-         "  --frame-dt SECONDS  real-time length of one frame (default 1/60)\n"
+         "  --frame-dt SECONDS  real-time length of one frame, 0.001 to 1 (default 1/60)\n"
          "  --automation-port PORT  windowed game: automation requests over one TCP\n"
          "                      connection on 127.0.0.1 (0 picks a free port, printed)\n"
          "  --bench-frames N    time N windowed frames of a level driven by a script and\n"

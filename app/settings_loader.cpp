@@ -24,6 +24,53 @@ bool SameType(const nlohmann::json& expected, const nlohmann::json& given) {
   return expected.type() == given.type();
 }
 
+// The settings the game reads, each with a value of its type: whichever file they come from,
+// a value of another type would be read as the reader's fallback without a word. A setting
+// that a file may leave out (content.levels) can still be given with --set.
+const nlohmann::json& KnownSettings() {
+  static const nlohmann::json known = {
+      {"app.identifier", ""},
+      {"ads.unit.banner", ""},
+      {"ads.unit.interstitial", ""},
+      {"ads.unit.rewarded", ""},
+      {"ads.unit.rewarded_interstitial", ""},
+      {"ads.fill.interstitial", false},
+      {"ads.fill.rewarded", false},
+      {"ads.fill.rewarded_interstitial", false},
+      {"ads.latency", 0.0},
+      {"ads.rewarded_outcome", ""},
+      {"ads.interstitial_auto_close", 0.0},
+      {"consent.region", ""},
+      {"consent.fail_update", false},
+      {"consent.fail_form", false},
+      {"content.levels", ""},
+      {"cp.feed_url", ""},
+      {"net.connect_timeout", 0.0},
+      {"net.total_timeout", 0.0},
+      {"net.ca_file", ""},
+      {"net.allow_insecure", false},
+      {"os.store_web_url", ""},
+      {"links.privacy", ""},
+      {"links.store", ""},
+      {"links.more_games", ""},
+      {"links.store_details", ""},
+      {"analytics.fail_check", false},
+  };
+  return known;
+}
+
+// The value a setting must look like: the game's own type for it, else the one it has.
+const nlohmann::json* ExpectedFor(const nlohmann::json& settings, const std::string& key) {
+  const nlohmann::json& known = KnownSettings();
+  if (auto it = known.find(key); it != known.end()) return &*it;
+  if (auto it = settings.find(key); it != settings.end()) return &*it;
+  return nullptr;
+}
+
+std::string Shown(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 }  // namespace
 
 std::filesystem::path SettingsLoader::DefaultFile() {
@@ -53,6 +100,11 @@ nlohmann::json SettingsLoader::Load(const std::filesystem::path& file) {
     if (value.is_object() || value.is_array()) {
       throw Error("settings file " + name + ": \"" + key + "\" must be a string, number or bool");
     }
+    const nlohmann::json& known = KnownSettings();
+    if (auto it = known.find(key); it != known.end() && !SameType(*it, value)) {
+      throw Error("settings file " + name + ": setting \"" + key + "\" must be " + TypeName(*it) +
+                  ", got \"" + Shown(value) + "\"");
+    }
   }
   return settings;
 }
@@ -64,16 +116,16 @@ void SettingsLoader::ApplyOverride(nlohmann::json& settings, const std::string& 
   }
   const std::string key = assignment.substr(0, eq);
   const std::string raw = assignment.substr(eq + 1);
-  auto it = settings.find(key);
-  if (it == settings.end()) throw Error("--set: unknown setting \"" + key + "\"");
+  const nlohmann::json* expected = ExpectedFor(settings, key);
+  if (expected == nullptr) throw Error("--set: unknown setting \"" + key + "\"");
   nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
   // A string setting takes the text as written, even when it would read as a number.
-  if (it->is_string() || value.is_discarded()) value = raw;
-  if (!SameType(*it, value)) {
-    throw Error("--set: setting \"" + key + "\" must be " + TypeName(*it) + ", got \"" + raw +
+  if (expected->is_string() || value.is_discarded()) value = raw;
+  if (!SameType(*expected, value)) {
+    throw Error("--set: setting \"" + key + "\" must be " + TypeName(*expected) + ", got \"" + raw +
                 "\"");
   }
-  *it = std::move(value);
+  settings[key] = std::move(value);
 }
 
 }  // namespace sb

@@ -103,7 +103,7 @@ std::filesystem::path AnalyticsSdk::EventFilePath() const {
 void AnalyticsSdk::WriteEventLine(std::string_view name) {
   if (directory_.empty() || fileFailed_) return;
   if (!file_) {
-    file_ = std::fopen(EventFilePath().c_str(), "a");
+    file_ = std::fopen(EventFilePath().c_str(), "ae");  // close-on-exec
     if (!file_) {
       fileFailed_ = true;
       Log::Warning("Analytics: cannot open " + EventFilePath().string() +

@@ -2,8 +2,16 @@
 
 #include <curl/curl.h>
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 
@@ -23,15 +31,69 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+// A certificate bundle is a few hundred kilobytes; anything far larger is not one.
+constexpr off_t kMaxCertificateBytes = 8 << 20;
+// A day: longer than any transfer may sensibly wait, and far inside what a long holds in ms.
+constexpr double kMaxTimeoutSeconds = 86400;
+
+// Reads a regular file of at most kMaxCertificateBytes. A directory, a device (/dev/zero)
+// or a FIFO (whose open would wait for a writer) is refused with a reason, never read.
+bool ReadFile(const std::string& path, std::string& out, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (!ok) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+    ok = false;
+  } else if (info.st_size > kMaxCertificateBytes) {
+    reason = "larger than " + std::to_string(kMaxCertificateBytes >> 20) + " MB";
+    ok = false;
+  }
+  out.clear();
+  std::array<char, 65536> buffer{};
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (out.size() + static_cast<std::size_t>(n) >
+               static_cast<std::size_t>(kMaxCertificateBytes)) {
+      reason = "grew past " + std::to_string(kMaxCertificateBytes >> 20) + " MB while read";
+      ok = false;
+    } else {
+      out.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 long Milliseconds(double seconds) {
-  return seconds > 0 ? static_cast<long>(seconds * 1000) : 0;
+  return seconds > 0 ? static_cast<long>(std::min(seconds, kMaxTimeoutSeconds) * 1000) : 0;
+}
+
+// The transfer's sockets are not handed to programs the game starts (the system's opener).
+curl_socket_t OpenSocket(void* /*data*/, curlsocktype /*purpose*/, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// A time-out of 0 or less would be no time-out at all: a stalled server would hold a request
+// for ever. Such a value (or one that is not a number) reads as the default.
+double TimeoutFrom(const Settings& settings, const char* key, double fallback) {
+  const double value = settings.GetNumber(key, fallback);
+  if (std::isfinite(value) && value > 0) return std::min(value, kMaxTimeoutSeconds);
+  Log::Warning("HTTP: setting \"" + std::string(key) + "\" must be above 0 seconds; using " +
+               std::to_string(static_cast<int>(fallback)) + " s");
+  return fallback;
 }
 
 }  // namespace
@@ -63,8 +125,8 @@ struct CurlHttpClient::Transfer {
 
 CurlHttpClient::Options CurlHttpClient::Options::FromSettings(const Settings& settings) {
   Options o;
-  o.ConnectTimeout = settings.GetNumber("net.connect_timeout", o.ConnectTimeout);
-  o.TotalTimeout = settings.GetNumber("net.total_timeout", o.TotalTimeout);
+  o.ConnectTimeout = TimeoutFrom(settings, "net.connect_timeout", o.ConnectTimeout);
+  o.TotalTimeout = TimeoutFrom(settings, "net.total_timeout", o.TotalTimeout);
   o.CaFile = settings.GetString("net.ca_file");
   o.AllowInsecure = settings.GetBool("net.allow_insecure", false);
   return o;
@@ -91,8 +153,10 @@ CurlHttpClient::~CurlHttpClient() {
 void CurlHttpClient::LoadCertificateAuthorities() {
   if (options_.CaFile.empty()) return;
   std::string extra;
-  if (!ReadFile(options_.CaFile, extra)) {
-    Log::Error("HTTP: cannot read the certificate authority file " + options_.CaFile);
+  std::string reason;
+  if (!ReadFile(options_.CaFile, extra, reason)) {
+    Log::Error("HTTP: cannot read the certificate authority file " + options_.CaFile + " (" +
+               reason + "); it is ignored");
     return;
   }
   // Trust the extra authority in addition to the system's, not instead of them.
@@ -100,7 +164,7 @@ void CurlHttpClient::LoadCertificateAuthorities() {
   if (CURL* probe = curl_easy_init()) {
     char* path = nullptr;
     if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path)
-      ReadFile(path, system);
+      ReadFile(path, system, reason);
     curl_easy_cleanup(probe);
   }
   caBundle_ = system + "\n" + extra;
@@ -176,6 +240,7 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::Begin(Job job) {
   CURL* e = t->Easy;
   const char* protocols = options_.AllowInsecure ? "http,https" : "https";
   curl_easy_setopt(e, CURLOPT_URL, t->Work.Url.c_str());
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

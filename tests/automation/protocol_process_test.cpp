@@ -1,6 +1,7 @@
 // The real program, spoken to over pipes as an outside driver would.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -170,7 +171,8 @@ TEST(ProtocolProcess, OverlongLineIsRefusedAndTheNextLineIsRead) {
 
 struct BadStart {
   std::vector<std::string> Args;
-  std::string Named;  // what the message must mention
+  std::string Named;              // what the message must mention
+  std::string SettingsFile = {};  // when given, the game reads this settings file
 };
 
 TEST(ProtocolProcess, BadSettingsAndOptionsStopTheStartWithStatus2) {
@@ -181,6 +183,10 @@ TEST(ProtocolProcess, BadSettingsAndOptionsStopTheStartWithStatus2) {
       {{"--set", "missing-equals"}, "missing-equals"},
       {{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json"},
       {{"--frame-dt", "0"}, "--frame-dt"},
+      {{"--frame-dt", "1e-300"}, "--frame-dt"},  // no frame in an advance
+      {{"--frame-dt", "1e-6"}, "--frame-dt"},    // an hour for one advance
+      {{}, "ads.latency", R"({"ads.latency": "fast"})"},
+      {{}, "consent.region", R"({"consent.region": 7})"},
       {{"--seed", "-4"}, "--seed"},
       {{"--bogus"}, "--bogus"},
   };
@@ -188,6 +194,10 @@ TEST(ProtocolProcess, BadSettingsAndOptionsStopTheStartWithStatus2) {
     test::TempDir dir;
     std::vector<std::string> args{"--headless", "--automation", "--data-dir", dir.Path()};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
+    if (!c.SettingsFile.empty()) {
+      std::ofstream(dir.Path() / "settings.json") << c.SettingsFile;
+      args.insert(args.end(), {"--settings", (dir.Path() / "settings.json").string()});
+    }
     const auto result = test::RunProcess(SB_SCHOOLBUS_BIN, args, "", dir.Path());
     EXPECT_EQ(result.Status, 2) << c.Named;
     EXPECT_NE(result.Stderr.find(c.Named), std::string::npos) << result.Stderr;
@@ -200,18 +210,21 @@ TEST(ProtocolProcess, SetOverridesReachTheGame) {
   const auto result = test::RunProcess(
       SB_SCHOOLBUS_BIN,
       {"--headless", "--automation", "--data-dir", dir.Path(), "--set", "consent.region=EEA",
-       "--set", "ads.latency=2", "--set", "ads.fill.interstitial=false"},
+       "--set", "ads.latency=2", "--set", "ads.fill.interstitial=false", "--set",
+       "content.levels=/levels/elsewhere.json"},
       "{\"id\":1,\"op\":\"setting\",\"key\":\"consent.region\"}\n"
       "{\"id\":2,\"op\":\"setting\",\"key\":\"ads.latency\"}\n"
       "{\"id\":3,\"op\":\"setting\",\"key\":\"ads.fill.interstitial\"}\n"
-      "{\"id\":4,\"op\":\"setting\",\"key\":\"app.identifier\"}\n",
+      "{\"id\":4,\"op\":\"setting\",\"key\":\"app.identifier\"}\n"
+      "{\"id\":5,\"op\":\"setting\",\"key\":\"content.levels\"}\n",
       dir.Path());
   EXPECT_EQ(result.Status, 0) << result.Stderr;
   EXPECT_EQ(result.Stdout,
             "{\"id\":1,\"ok\":true,\"value\":\"EEA\"}\n"
             "{\"id\":2,\"ok\":true,\"value\":2}\n"
             "{\"id\":3,\"ok\":true,\"value\":false}\n"
-            "{\"id\":4,\"ok\":true,\"value\":\"com.studio.schoolbus\"}\n");
+            "{\"id\":4,\"ok\":true,\"value\":\"com.studio.schoolbus\"}\n"
+            "{\"id\":5,\"ok\":true,\"value\":\"/levels/elsewhere.json\"}\n");
 }
 
 TEST(ProtocolProcess, DemoWalksTheScenesAndEnds) {

@@ -1,14 +1,17 @@
 #include "platform/curl/curl_http_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/settings/settings.h"
 #include "platform/stb/stb_image_decoder.h"
 #include "tests/net/net_fixture.h"
+#include "tests/net/temp_dir.h"
 #include "tests/net/test_pictures.h"
 
 namespace sb {
@@ -108,6 +111,35 @@ TEST_F(CurlHttpClientTest, TrustsOnlyTheSystemAuthoritiesWithoutTheExtraOne) {
   EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
 }
 
+// Only a regular file of a sensible size is read as the extra authority: a directory once
+// aborted the game, /dev/zero grew without end and a FIFO hung the start. Each is logged and
+// ignored, and requests go on with the system's authorities alone.
+TEST_F(CurlHttpClientTest, AnAuthorityFileThatIsNotARegularFileIsLoggedAndIgnored) {
+  test::TempDir dir;
+  const std::string fifo = (dir.Path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  dir.Write("huge.pem", "");
+  const std::string huge = dir.File("huge.pem");
+  std::filesystem::resize_file(huge, 64u << 20);  // sparse: takes no room
+  for (const std::string& path : {dir.Path().string(), std::string("/dev/zero"), fifo, huge}) {
+    SCOPED_TRACE(path);
+    std::vector<std::string> errors;
+    auto previous = Log::SetSink([&](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    World world;
+    auto options = TestOptions();
+    options.CaFile = path;
+    auto& http = AddClient(world, options);
+    Log::SetSink(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    auto request = http.GetText(Https().Url("/feed.xml"));
+    ASSERT_TRUE(PumpUntil(world, [&] { return request->IsDone(); }));
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+  }
+}
+
 TEST_F(CurlHttpClientTest, ServerThatNeverAnswersTimesOutWhileFramesRunOn) {
   World world;
   auto options = TestOptions();
@@ -162,6 +194,13 @@ TEST(CurlHttpClientOptions, ReadTheNetworkSettings) {
   EXPECT_EQ(defaults.TotalTimeout, 30);
   EXPECT_EQ(defaults.MaxRedirects, 5);
   EXPECT_FALSE(defaults.AllowInsecure);
+  // No time-out at all is not on offer: 0, a negative time or a non-number reads as the default.
+  for (const nlohmann::json& bad : {nlohmann::json(0), nlohmann::json(-3), nlohmann::json(-0.5)}) {
+    const auto o = CurlHttpClient::Options::FromSettings(
+        Settings(nlohmann::json{{"net.connect_timeout", bad}, {"net.total_timeout", bad}}));
+    EXPECT_EQ(o.ConnectTimeout, 10) << bad;
+    EXPECT_EQ(o.TotalTimeout, 30) << bad;
+  }
 }
 
 }  // namespace

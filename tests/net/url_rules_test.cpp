@@ -1,12 +1,18 @@
 #include "platform/os/url_rules.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_operating_system.h"
 #include "platform/sdl/desktop_operating_system.h"
+#include "tests/net/temp_dir.h"
 
 namespace sb {
 namespace {
@@ -122,6 +128,42 @@ TEST(DesktopOperatingSystem, RecordsSettingsAndKnowsItsIdentifier) {
   EXPECT_FALSE(desktop.QuitRequested());
   desktop.Quit();
   EXPECT_TRUE(desktop.QuitRequested());
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+// The system's opener gets standard input, output and error and nothing else of the game's:
+// not the store, not the socket of a live transfer, not even a descriptor opened without
+// close-on-exec.
+TEST(DesktopOperatingSystem, TheOpenerInheritsNoDescriptorOfTheGame) {
+  test::TempDir dir;
+  dir.Write("xdg-open",
+            "#!/bin/sh\nls /proc/self/fd > \"$SB_FD_LIST.part\"\n"
+            "mv \"$SB_FD_LIST.part\" \"$SB_FD_LIST\"\n");
+  std::filesystem::permissions(dir.Path() / "xdg-open", std::filesystem::perms::owner_all);
+  const int leaked = ::open(dir.File("leaked").c_str(), O_CREAT | O_RDWR, 0600);
+  ASSERT_GE(leaked, 3);
+  const std::string list = dir.File("fds");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.Path().string() + ":" + path).c_str(), 1);
+  setenv("SB_FD_LIST", list.c_str(), 1);
+  {
+    DesktopOperatingSystem desktop("com.studio.bus", "https://store.example/apps/");
+    EXPECT_TRUE(desktop.OpenUrl("https://example.org/p"));
+    for (int i = 0; i < 400 && !std::filesystem::exists(list); ++i) usleep(10000);
+  }
+  setenv("PATH", path.c_str(), 1);
+  ::close(leaked);
+  std::ifstream in(list);
+  ASSERT_TRUE(in) << "the opener did not run";
+  std::vector<int> fds;
+  for (int fd = 0; in >> fd;) fds.push_back(fd);
+  // ls lists its own descriptor of the folder it reads, the lowest free one.
+  EXPECT_EQ(fds, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace
