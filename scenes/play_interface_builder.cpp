@@ -12,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -24,56 +25,100 @@
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
 #include "play/play_scene_ui.h"
+#include "scenes/dashboard_gauges.h"
+#include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
 
 namespace sb {
 namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kButton{300, 110};
-constexpr Vector2 kSmallButton{190, 110};
-constexpr Color kButtonColor{0.16f, 0.55f, 0.25f, 1};
-constexpr Color kControlColor{0.2f, 0.2f, 0.25f, 0.85f};
-constexpr Color kGlowColor{1, 0.85f, 0.2f, 0.9f};
-constexpr Color kBackdrop{0, 0, 0, 0.75f};
-constexpr float kControlFontSize = 34;
+constexpr Vector2 kButton{360, 110};
+constexpr Color kControlColor{0.086f, 0.133f, 0.227f, 0.82f};
+constexpr Color kGlowColor = UiPalette::Glow;
+constexpr Color kBackdrop = UiPalette::Dim;
+constexpr float kControlFontSize = 30;
+// The results and the popups stand right of the big banner the ads show at the bottom left.
+constexpr float kPopupX = 180;
 
-// What a player reads on a button: its own word where the name says more than the button
-// does, otherwise the name without "Button", split into words.
-std::string ButtonLabel(const std::string& name) {
-  static const std::pair<const char*, const char*> kWords[] = {
-      {"PauseButton", "II"},
-      {"ChangeCameraButton", "CAMERA"},
-      {"HeadlightsButton", "LIGHTS"},
-      {"OpenGateButton", "OPEN DOOR"},
-      {"AutoParkButton", "AUTO PARK"},
-      {"EngineStartButton", "START ENGINE"},
-      {"PauseReplayButton", "REPLAY"},
-      {"PauseHomeButton", "HOME"},
-      {"LevelFailPanelReplayButton", "REPLAY"},
-      {"LevelFailPanelHomeButton", "HOME"},
-      {"TimeUpPanelReplayButton", "REPLAY"},
-      {"TimeUpPanelHomeButton", "HOME"},
-      {"SkipButton", "SKIP"},
-      {"AutoParkYesButton", "YES"},
-      {"SkipAutoParkButton", "NO"},
-      {"SettingsBackButton", "BACK"},
-      {"SoundPageTab", "SOUND"},
-      {"ControlsPageTab", "CONTROLS"},
-      {"GraphicsPageTab", "GRAPHICS"},
-      {"TouchControlButton", "BUTTONS"},
-      {"SteeringControlButton", "WHEEL"},
-      {"TiltControlButton", "TILT"},
-      {"LeftControlButton", "LEFT HAND"},
-      {"RightControlButton", "RIGHT HAND"},
-      {"CloseFeedbackButton", "LATER"},
-      {"GetRewardButton", "WATCH VIDEO"},
-      {"CloseDoubleRewardButton", "NO, THANKS"},
-      {"NextLevelButton", "NEXT"},
-      {"LevelCompleteHomeButton", "HOME"},
+enum class Tone { Go, Stop, Choice, Quiet };
+
+Color ColourOf(Tone tone) {
+  switch (tone) {
+    case Tone::Go:
+      return UiPalette::Go;
+    case Tone::Stop:
+      return UiPalette::Stop;
+    case Tone::Choice:
+      return UiPalette::Choice;
+    case Tone::Quiet:
+      return UiPalette::Raised;
+  }
+  return UiPalette::Go;
+}
+
+// What a button shows: its own word and icon where the name says more than the button does,
+// otherwise the name without "Button", split into words.
+struct Face {
+  std::string Word;
+  const char* Icon = nullptr;
+  Tone Colour = Tone::Go;
+};
+
+Face FaceOf(const std::string& name) {
+  struct Entry {
+    const char* Name;
+    const char* Word;
+    const char* Icon;
+    Tone Colour;
   };
-  for (const auto& [key, word] : kWords) {
-    if (name == key) return word;
+  static const Entry kFaces[] = {
+      {"PauseButton", "", Icon::Pause, Tone::Quiet},
+      {"SettingsButton", "", Icon::Settings, Tone::Quiet},
+      {"ChangeCameraButton", "CAMERA", Icon::Camera, Tone::Quiet},
+      {"HeadlightsButton", "LIGHTS", Icon::Headlights, Tone::Quiet},
+      {"OpenGateButton", "OPEN DOOR", Icon::Door, Tone::Go},
+      {"AutoParkButton", "AUTO PARK", Icon::Parking, Tone::Choice},
+      {"EngineStartButton", "START ENGINE", Icon::Engine, Tone::Go},
+      {"ResumeButton", "RESUME", Icon::Play, Tone::Go},
+      {"PauseReplayButton", "REPLAY", Icon::Replay, Tone::Choice},
+      {"PauseHomeButton", "HOME", Icon::Home, Tone::Stop},
+      {"LevelFailPanelReplayButton", "REPLAY", Icon::Replay, Tone::Go},
+      {"LevelFailPanelHomeButton", "HOME", Icon::Home, Tone::Stop},
+      {"TimeUpPanelReplayButton", "REPLAY", Icon::Replay, Tone::Go},
+      {"TimeUpPanelHomeButton", "HOME", Icon::Home, Tone::Stop},
+      {"SkipButton", "SKIP", Icon::Close, Tone::Stop},
+      {"AutoParkYesButton", "YES", Icon::Video, Tone::Go},
+      {"SkipAutoParkButton", "NO", Icon::Close, Tone::Stop},
+      {"SettingsBackButton", "BACK", Icon::Back, Tone::Stop},
+      {"SoundPageTab", "SOUND", Icon::Sound, Tone::Choice},
+      {"ControlsPageTab", "CONTROLS", Icon::Buttons, Tone::Choice},
+      {"GraphicsPageTab", "GRAPHICS", Icon::Graphics, Tone::Choice},
+      {"SoundOnButton", "ON", Icon::Sound, Tone::Choice},
+      {"SoundOffButton", "OFF", Icon::SoundOff, Tone::Choice},
+      {"PrivacyButton", "PRIVACY", Icon::Privacy, Tone::Choice},
+      {"MoreGamesButton", "MORE GAMES", Icon::More, Tone::Choice},
+      {"TouchControlButton", "BUTTONS", Icon::Buttons, Tone::Choice},
+      {"SteeringControlButton", "WHEEL", Icon::Wheel, Tone::Choice},
+      {"TiltControlButton", "TILT", Icon::Tilt, Tone::Choice},
+      {"LeftControlButton", "LEFT HAND", Icon::Left, Tone::Choice},
+      {"RightControlButton", "RIGHT HAND", Icon::Right, Tone::Choice},
+      {"LowButton", "LOW", Icon::Graphics, Tone::Choice},
+      {"MediumButton", "MEDIUM", Icon::Graphics, Tone::Choice},
+      {"HighButton", "HIGH", Icon::Graphics, Tone::Choice},
+      {"TrafficButton", "TRAFFIC", Icon::Traffic, Tone::Choice},
+      {"MapButton", "MAP", Icon::Map, Tone::Choice},
+      {"ArrowButton", "ARROW", Icon::Arrow, Tone::Choice},
+      {"RateUsButton", "RATE US", Icon::Star, Tone::Go},
+      {"CloseFeedbackButton", "LATER", Icon::Close, Tone::Quiet},
+      {"GetRewardButton", "WATCH VIDEO", Icon::Video, Tone::Go},
+      {"CloseDoubleRewardButton", "NO, THANKS", Icon::Close, Tone::Quiet},
+      {"NextLevelButton", "NEXT", Icon::Next, Tone::Go},
+      {"RestartButton", "RESTART", Icon::Replay, Tone::Choice},
+      {"LevelCompleteHomeButton", "HOME", Icon::Home, Tone::Stop},
+  };
+  for (const Entry& e : kFaces) {
+    if (name == e.Name) return {e.Word, e.Icon, e.Colour};
   }
   std::string base = name;
   if (base.ends_with("Button")) base.resize(base.size() - 6);
@@ -82,7 +127,7 @@ std::string ButtonLabel(const std::string& name) {
     if (std::isupper(static_cast<unsigned char>(c)) && !label.empty()) label += ' ';
     label += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  return label;
+  return {label};
 }
 
 struct Ui {
@@ -122,19 +167,46 @@ struct Ui {
     GameObject& o = Element(name, parent, kCentre, at, size, active);
     auto& image = o.AddComponent<Image>();
     image.Color = kGlowColor;
+    image.CornerRadius = std::min(size.x, size.y) / 2;
     image.RaycastTarget = false;
     return o;
   }
   GameObject& Button(const std::string& name, GameObject& parent, Vector2 at,
                      const std::string& operation, const std::string& argument,
                      std::function<void()> call, Vector2 anchor = kCentre, Vector2 size = kButton) {
+    const Face face = FaceOf(name);
     GameObject& o = Element(name, parent, anchor, at, size);
-    o.AddComponent<Image>().Color = kButtonColor;
+    Image& image = o.AddComponent<Image>();
+    image.Color = ColourOf(face.Colour);
+    image.CornerRadius = UiBuilder::kButtonRadius;
+    image.Shadow = UiBuilder::kButtonShadow;
     o.AddComponent<sb::Button>().Bind(operation, argument, std::move(call));
     GameObject& label = Element(name + "Label", o, kCentre, {0, 0}, size);
-    label.GetComponent<RectTransform>()->Stretch();
-    label.AddComponent<Text>(ButtonLabel(name)).FontSize = UiBuilder::kBodyFontSize;
+    label.GetComponent<RectTransform>()->Stretch(10);
+    Text& text = label.AddComponent<Text>(face.Word);
+    text.FontSize = UiBuilder::kButtonFontSize;
+    text.Face = Text::FontFace::Bold;
+    if (face.Icon) text.Icon = face.Icon;
     return o;
+  }
+  // A rounded card behind a group, drawn before it; never takes a press.
+  GameObject& Card(const std::string& name, GameObject& parent, Vector2 at, Vector2 size,
+                   Color color = UiPalette::Panel, Vector2 anchor = kCentre) {
+    GameObject& o = Element(name, parent, anchor, at, size);
+    Image& image = o.AddComponent<Image>();
+    image.Color = color;
+    image.CornerRadius = UiBuilder::kPanelRadius;
+    image.Shadow = UiBuilder::kPanelShadow;
+    image.RaycastTarget = false;
+    return o;
+  }
+  Text& Title(const std::string& name, GameObject& parent, Vector2 at, std::string value,
+              const char* icon = nullptr, Vector2 size = {1200, 110}) {
+    Text& text =
+        SizedLabel(name, parent, at, size, std::move(value), kCentre, UiBuilder::kTitleFontSize);
+    text.Face = Text::FontFace::Bold;
+    if (icon) text.Icon = icon;
+    return text;
   }
   GameObject& Op(const std::string& name, GameObject& parent, Vector2 at,
                  const std::string& operation, void (PlaySceneUI::*f)(), Vector2 anchor = kCentre,
@@ -150,16 +222,28 @@ struct Ui {
                   [u, f, value] { (u->*f)(value); });
   }
   // An on-screen control of the vehicle package; its image is what a press lands on.
+  // Drawn as `picture` when given, otherwise as a rounded dark key with `icon` and `label`.
   template <class W>
   W& Widget(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 at, Vector2 size,
-            std::string label = "") {
+            std::string label = "", const char* icon = nullptr,
+            std::shared_ptr<Picture> picture = nullptr) {
     GameObject& o = Element(name, parent, anchor, at, size);
-    o.AddComponent<Image>().Color = kControlColor;
+    Image& image = o.AddComponent<Image>();
+    image.Color = picture ? Color::White() : kControlColor;
+    image.Picture = std::move(picture);
+    image.CornerRadius = image.Picture ? 0 : std::min(UiBuilder::kPanelRadius, size.y / 2);
+    image.Shadow = image.Picture ? 0 : UiBuilder::kButtonShadow;
     W& widget = o.AddComponent<W>();
-    if (!label.empty()) {
+    if (!label.empty() || icon) {
       GameObject& text = world.CreateObject(name + "Label", &o);
       text.AddComponent<RectTransform>().Stretch();
-      text.AddComponent<Text>(std::move(label)).FontSize = kControlFontSize;
+      Text& words = text.AddComponent<Text>(std::move(label));
+      words.FontSize = kControlFontSize;
+      words.Face = Text::FontFace::Bold;
+      if (icon) {
+        words.Icon = icon;
+        if (words.Value.empty()) words.FontSize = 48;
+      }
     }
     return widget;
   }
@@ -169,81 +253,115 @@ struct Ui {
   }
 };
 
+// A popup's card and bold title, right of the big banner's slot.
+GameObject& PopupCard(Ui& b, const std::string& name, GameObject& panel, float height,
+                      float y = 20) {
+  GameObject& card = b.Card(name + "Card", panel, {kPopupX, y}, {800, height});
+  UiBuilder::PopIn(card);
+  return card;
+}
+
 void BuildFlow(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   ui.PlayPanel = &b.Element("PlayPanel", canvas, kCentre, {0, 0}, {1920, 1080}, false);
   // Along the top: the clock in the middle, pause and settings at the right, the camera and
   // lights under them; the top left stays clear for the banner.
-  b.Op("PauseButton", *ui.PlayPanel, {-115, -75}, "OnPauseButtonClick",
-       &PlaySceneUI::OnPauseButtonClick, {1, 1}, {150, 110});
-  b.Op("SettingsButton", *ui.PlayPanel, {-345, -75}, "OnSettingsButtonClick",
-       &PlaySceneUI::OnSettingsButtonClick, {1, 1}, {270, 110});
-  ui.TimeText = &b.SizedLabel("TimeText", *ui.PlayPanel, {0, -60}, {300, 90}, "", {0.5f, 1},
-                              UiBuilder::kTitleFontSize);
-  b.Op("ChangeCameraButton", *ui.PlayPanel, {-160, -215}, "OnChangeCameraButtonClick",
-       &PlaySceneUI::OnChangeCameraButtonClick, {1, 1}, {240, 110});
+  b.Op("PauseButton", *ui.PlayPanel, {-105, -75}, "OnPauseButtonClick",
+       &PlaySceneUI::OnPauseButtonClick, {1, 1}, {130, 110});
+  b.Op("SettingsButton", *ui.PlayPanel, {-255, -75}, "OnSettingsButtonClick",
+       &PlaySceneUI::OnSettingsButtonClick, {1, 1}, {130, 110});
+  b.Card("TimerBadge", *ui.PlayPanel, {0, -62}, {330, 104}, UiPalette::Panel, {0.5f, 1});
+  ui.TimeText = &b.SizedLabel("TimeText", *ui.PlayPanel, {0, -60}, {300, 90}, "", {0.5f, 1}, 60);
+  ui.TimeText->Face = Text::FontFace::Mono;
+  ui.TimeText->Icon = Icon::Clock;
+  b.Op("ChangeCameraButton", *ui.PlayPanel, {-170, -215}, "OnChangeCameraButtonClick",
+       &PlaySceneUI::OnChangeCameraButtonClick, {1, 1}, {270, 110});
   ui.CameraNumberText =
-      &b.SizedLabel("CameraNumberText", *ui.PlayPanel, {-330, -215}, {80, 80}, "1", {1, 1});
-  b.Op("HeadlightsButton", *ui.PlayPanel, {-160, -355}, "OnHeadlightsButtonClick",
-       &PlaySceneUI::OnHeadlightsButtonClick, {1, 1}, {240, 110});
+      &b.SizedLabel("CameraNumberText", *ui.PlayPanel, {-350, -215}, {80, 80}, "1", {1, 1});
+  ui.CameraNumberText->Face = Text::FontFace::Mono;
+  b.Op("HeadlightsButton", *ui.PlayPanel, {-170, -355}, "OnHeadlightsButtonClick",
+       &PlaySceneUI::OnHeadlightsButtonClick, {1, 1}, {270, 110});
   ui.HeadlightButtonGlow =
-      &b.Marker("HeadlightButtonGlow", *ui.PlayPanel, {800, 122}, false, {220, 12});
+      &b.Marker("HeadlightButtonGlow", *ui.PlayPanel, {800, 122}, false, {200, 10});
   // The stop and bay prompts sit above the controls, clear of the pedals and the lever.
-  ui.OpenGateButton = &b.Op("OpenGateButton", *ui.PlayPanel, {-200, -80},
-                            "OnOpenBusDoorButtonClick", &PlaySceneUI::OnOpenBusDoorButtonClick);
+  ui.OpenGateButton =
+      &b.Op("OpenGateButton", *ui.PlayPanel, {-200, -80}, "OnOpenBusDoorButtonClick",
+            &PlaySceneUI::OnOpenBusDoorButtonClick, kCentre, {340, 120});
   ui.OpenGateButton->SetActive(false);
   ui.AnimatedHandForDoor =
       &b.Marker("AnimatedHandForDoor", *ui.PlayPanel, {-80, -165}, false, {60, 60});
   ui.AutoParkButton = &b.Op("AutoParkButton", *ui.PlayPanel, {200, -80}, "OnAutoParkButtonClick",
-                            &PlaySceneUI::OnAutoParkButtonClick);
+                            &PlaySceneUI::OnAutoParkButtonClick, kCentre, {340, 120});
   ui.AutoParkButton->SetActive(false);
   ui.MiniMapUI = &b.Element("MiniMapUI", *ui.PlayPanel, {0, 1}, {200, -320}, {360, 360}, false);
 
   ui.MobileDragPanel = &b.Element("MobileDragPanel", canvas, kCentre, {0, 100}, {1000, 500}, false);
-  ui.EngineStartButton =
-      &b.Op("EngineStartButton", canvas, {0, -230}, "OnEngineStartButtonClick",
-            &PlaySceneUI::OnEngineStartButtonClick, kCentre, UiBuilder::kButtonSize);
+  ui.EngineStartButton = &b.Op("EngineStartButton", canvas, {0, -230}, "OnEngineStartButtonClick",
+                               &PlaySceneUI::OnEngineStartButtonClick, kCentre, {480, 130});
   ui.EngineStartButton->SetActive(false);
+  UiBuilder::PopIn(*ui.EngineStartButton);
   ui.AnimatedHandForEngine =
-      &b.Marker("AnimatedHandForEngine", *ui.EngineStartButton, {180, -70}, false, {60, 60});
+      &b.Marker("AnimatedHandForEngine", *ui.EngineStartButton, {200, -70}, false, {60, 60});
 
   ui.InstructionPanel = &b.Panel("InstructionPanel", canvas);
+  ui.InstructionPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0.2f};
   ui.InstructionPanel->GetComponent<Image>()->RaycastTarget = false;
-  ui.LevelTitleText = &b.SizedLabel("LevelTitleText", *ui.InstructionPanel, {0, 220}, {1400, 110},
-                                    "", kCentre, UiBuilder::kTitleFontSize);
+  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 130}, {1400, 380}));
+  ui.LevelTitleText = &b.Title("LevelTitleText", *ui.InstructionPanel, {0, 250}, "", Icon::Bus);
   ui.InstructionText =
-      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 20}, {1500, 260}, "");
+      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 90}, {1300, 200}, "");
+  ui.InstructionText->FontSize = 40;
 
   ui.PausePanel = &b.Panel("PausePanel", canvas);
-  b.SizedLabel("PauseTitle", *ui.PausePanel, {0, 320}, {900, 110}, "Paused", kCentre,
-               UiBuilder::kTitleFontSize);
-  b.Op("ResumeButton", *ui.PausePanel, {0, 150}, "OnResumeButtonClick",
-       &PlaySceneUI::OnResumeButtonClick);
-  b.Op("PauseReplayButton", *ui.PausePanel, {0, 0}, "OnReplayButtonClick",
-       &PlaySceneUI::OnReplayButtonClick);
-  b.Op("PauseHomeButton", *ui.PausePanel, {0, -150}, "OnHomeButtonClick",
-       &PlaySceneUI::OnHomeButtonClick);
+  PopupCard(b, "Pause", *ui.PausePanel, 640);
+  b.Title("PauseTitle", *ui.PausePanel, {kPopupX, 250}, "Paused", Icon::Pause, {700, 110});
+  b.Op("ResumeButton", *ui.PausePanel, {kPopupX, 90}, "OnResumeButtonClick",
+       &PlaySceneUI::OnResumeButtonClick, kCentre, {440, 120});
+  b.Op("PauseReplayButton", *ui.PausePanel, {kPopupX, -50}, "OnReplayButtonClick",
+       &PlaySceneUI::OnReplayButtonClick, kCentre, {440, 120});
+  b.Op("PauseHomeButton", *ui.PausePanel, {kPopupX, -190}, "OnHomeButtonClick",
+       &PlaySceneUI::OnHomeButtonClick, kCentre, {440, 120});
   for (auto [field, name] : {std::pair{&ui.LevelFailPanel, "LevelFailPanel"},
                              std::pair{&ui.TimeUpPanel, "TimeUpPanel"}}) {
+    const bool failed = field == &ui.LevelFailPanel;
     *field = &b.Panel(name, canvas);
-    b.SizedLabel(std::string(name) + "Title", **field, {0, 250}, {900, 110},
-                 field == &ui.LevelFailPanel ? "Level Failed" : "Time Up", kCentre,
-                 UiBuilder::kTitleFontSize);
-    b.Op(std::string(name) + "ReplayButton", **field, {0, 0}, "OnReplayButtonClick",
-         &PlaySceneUI::OnReplayButtonClick);
-    b.Op(std::string(name) + "HomeButton", **field, {0, -150}, "OnHomeButtonClick",
-         &PlaySceneUI::OnHomeButtonClick);
+    PopupCard(b, name, **field, 560);
+    b.Title(std::string(name) + "Title", **field, {kPopupX, 210},
+            failed ? "Level failed" : "Time up", failed ? Icon::Hazard : Icon::Clock, {760, 110});
+    b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 110}, {720, 80},
+                 failed ? "Keep the bus on the road and mind the children."
+                        : "The clock ran out before the level was done.")
+        .Color = UiPalette::Muted;
+    b.Op(std::string(name) + "ReplayButton", **field, {kPopupX, -20}, "OnReplayButtonClick",
+         &PlaySceneUI::OnReplayButtonClick, kCentre, {440, 120});
+    b.Op(std::string(name) + "HomeButton", **field, {kPopupX, -160}, "OnHomeButtonClick",
+         &PlaySceneUI::OnHomeButtonClick, kCentre, {440, 120});
   }
   ui.ExtraSecondsPopup = &b.Panel("ExtraSecondsPopup", canvas);
-  ui.RewardedInterTimerText = &b.Label("RewardedInterTimerText", *ui.ExtraSecondsPopup, {0, 100});
-  b.Op("SkipButton", *ui.ExtraSecondsPopup, {0, -100}, "OnSkipRewardedInterClick",
-       &PlaySceneUI::OnSkipRewardedInterClick);
+  PopupCard(b, "ExtraSeconds", *ui.ExtraSecondsPopup, 560);
+  b.Title("ExtraSecondsTitle", *ui.ExtraSecondsPopup, {kPopupX, 210}, "Out of time!", Icon::Clock,
+          {760, 110});
+  b.SizedLabel("ExtraSecondsMessage", *ui.ExtraSecondsPopup, {kPopupX, 115}, {720, 80},
+               "A video gives you 30 more seconds.")
+      .Color = UiPalette::Muted;
+  ui.RewardedInterTimerText =
+      &b.SizedLabel("RewardedInterTimerText", *ui.ExtraSecondsPopup, {kPopupX, 20}, {720, 90}, "");
+  ui.RewardedInterTimerText->Face = Text::FontFace::Mono;
+  ui.RewardedInterTimerText->Icon = Icon::Video;
+  ui.RewardedInterTimerText->Color = UiPalette::Coin;
+  b.Op("SkipButton", *ui.ExtraSecondsPopup, {kPopupX, -130}, "OnSkipRewardedInterClick",
+       &PlaySceneUI::OnSkipRewardedInterClick, kCentre, {440, 120});
   ui.AutoParkPanel = &b.Panel("AutoParkPanel", canvas);
-  b.SizedLabel("AutoParkQuestion", *ui.AutoParkPanel, {0, 180}, {1200, 110},
-               "Park the bus for you?", kCentre, UiBuilder::kTitleFontSize);
-  b.Op("AutoParkYesButton", *ui.AutoParkPanel, {-200, 0}, "OnAutoParkYesButtonClick",
+  PopupCard(b, "AutoPark", *ui.AutoParkPanel, 460);
+  b.Title("AutoParkQuestion", *ui.AutoParkPanel, {kPopupX, 150}, "Park the bus for you?",
+          Icon::Parking, {760, 110})
+      .FontSize = 56;
+  b.SizedLabel("AutoParkMessage", *ui.AutoParkPanel, {kPopupX, 60}, {720, 80},
+               "Watch a video and the bus parks itself.")
+      .Color = UiPalette::Muted;
+  b.Op("AutoParkYesButton", *ui.AutoParkPanel, {kPopupX - 190, -80}, "OnAutoParkYesButtonClick",
        &PlaySceneUI::OnAutoParkYesButtonClick);
-  b.Op("SkipAutoParkButton", *ui.AutoParkPanel, {200, 0}, "OnSkipAutoParkButtonClick",
+  b.Op("SkipAutoParkButton", *ui.AutoParkPanel, {kPopupX + 190, -80}, "OnSkipAutoParkButtonClick",
        &PlaySceneUI::OnSkipAutoParkButtonClick);
 }
 
@@ -252,17 +370,62 @@ RectTransform& RectOf(Component& widget) {
 }
 
 // Indicators, hazard lights and the horn along the top of the screen, under their glows.
-void BuildDashboard(Ui& b, GameObject& controls) {
+void BuildDashboardButtons(Ui& b, GameObject& controls) {
   using Kind = DashboardButton::Kind;
-  for (auto [name, kind, x, label] :
-       {std::tuple{"LeftIndicatorButton", Kind::LeftIndicator, -220.0f, "LEFT"},
-        std::tuple{"HazardButton", Kind::Hazard, 0.0f, "HAZARD"},
-        std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f, "RIGHT"}}) {
-    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, {180, 100}, label).ButtonKind =
+  for (auto [name, kind, x, icon] :
+       {std::tuple{"LeftIndicatorButton", Kind::LeftIndicator, -220.0f, Icon::IndicatorLeft},
+        std::tuple{"HazardButton", Kind::Hazard, 0.0f, Icon::Hazard},
+        std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f, Icon::IndicatorRight}}) {
+    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, {180, 100}, "", icon).ButtonKind =
         kind;
   }
-  Horn& horn = b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 450}, {160, 160}, "HORN");
+  Horn& horn =
+      b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 450}, {160, 160}, "", Icon::Horn);
+  horn.Object().GetComponent<Image>()->CornerRadius = 80;
   horn.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("horn"), true);
+}
+
+// Speed, gear and the stop's progress at the bottom centre, between the hands' controls of
+// either side.
+void BuildDashboard(Ui& b, GameObject& controls) {
+  GameObject& dash =
+      b.Card("Dashboard", controls, {-60, 105}, {520, 170}, kControlColor, {0.5f, 0});
+  Text& speed = b.SizedLabel("DashboardSpeedText", dash, {-110, 14}, {240, 100}, "0", kCentre, 84);
+  speed.Face = Text::FontFace::Mono;
+  speed.Align = Text::Alignment::Right;
+  b.SizedLabel("DashboardSpeedUnit", dash, {-110, -54}, {240, 40}, "km/h", kCentre, 28).Color =
+      UiPalette::Muted;
+  b.Card("DashboardGearFrame", dash, {150, 0}, {130, 130}, UiPalette::Raised);
+  Text& gear = b.SizedLabel("DashboardGearText", dash, {150, 10}, {120, 90}, "N", kCentre, 72);
+  gear.Face = Text::FontFace::Mono;
+  gear.Color = UiPalette::Coin;
+  b.SizedLabel("DashboardGearLabel", dash, {150, -46}, {120, 30}, "GEAR", kCentre, 22).Color =
+      UiPalette::Muted;
+  // The stop's bar, like a fuel gauge: it fills while the bus stands on the stop.
+  GameObject& stop = b.Card("DashboardStopGauge", dash, {0, 130}, {520, 64}, kControlColor);
+  b.SizedLabel("DashboardStopLabel", stop, {-170, 0}, {160, 50}, "STOP", kCentre, 28).Icon =
+      Icon::Child;
+  GameObject& track = b.Card("DashboardStopTrack", stop, {70, 0}, {330, 26}, UiPalette::Track);
+  track.GetComponent<Image>()->Shadow = 0;
+  GameObject& fill = b.Element("DashboardStopFill", track, kCentre, {0, 0}, {330, 26});
+  Image& fillImage = fill.AddComponent<Image>();
+  fillImage.Color = UiPalette::Go;
+  fillImage.CornerRadius = 13;
+  fillImage.RaycastTarget = false;
+  fillImage.FillAmount = 0;
+  stop.SetActive(false);
+  auto& gauges = dash.AddComponent<DashboardGauges>();
+  gauges.SpeedText = &speed;
+  gauges.GearText = &gear;
+  gauges.StopGauge = &stop;
+  gauges.StopFill = &fillImage;
+}
+
+// A pedal's word at its foot, under the plate's picture.
+void LabelAtFoot(Component& pedal) {
+  if (GameObject* label = pedal.Object().FindChild(pedal.Object().Name() + "Label")) {
+    label->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 34}, {150, 44});
+  }
 }
 
 void BuildControls(Ui& b, GameObject& canvas) {
@@ -271,9 +434,15 @@ void BuildControls(Ui& b, GameObject& canvas) {
   controls.GetComponent<RectTransform>()->Stretch();
   controls.AddComponent<DashboardReactions>();
   ui.VehicleControlsCanvas = &controls;
+  BuildDashboard(b, controls);
   const Vector2 pedal{160, 240};
-  ui.Gas = &RectOf(b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal, "GAS"));
-  Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal, "BRAKE");
+  Pedal& gas = b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal, "GAS", nullptr,
+                               InterfaceArt::Pedal(true));
+  LabelAtFoot(gas);
+  ui.Gas = &RectOf(gas);
+  Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal, "BRAKE", nullptr,
+                                 InterfaceArt::Pedal(false));
+  LabelAtFoot(brake);
   brake.PedalKind = Pedal::Kind::Brake;
   ui.Brake = &RectOf(brake);
   // The lever reads drive at the top, neutral in the middle and reverse at the bottom; it
@@ -283,15 +452,19 @@ void BuildControls(Ui& b, GameObject& canvas) {
   slider.Object().AddComponent<GearLever>();
   ui.Gear = &RectOf(slider);
   ui.Gear->Object().SetActive(false);
-  ui.Steering = &RectOf(
-      b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}, "WHEEL"));
-  SteerButton& right =
-      b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150}, {180, 180}, "RIGHT");
+  ui.Steering =
+      &RectOf(b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}, "",
+                                      nullptr, InterfaceArt::SteeringWheel()));
+  SteerButton& right = b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150},
+                                             {180, 180}, "", Icon::Right);
   right.ButtonSide = SteerButton::Side::Right;
   ui.RightButton = &RectOf(right);
-  ui.LeftButton = &RectOf(
-      b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150}, {180, 180}, "LEFT"));
-  BuildDashboard(b, controls);
+  ui.LeftButton = &RectOf(b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150},
+                                                {180, 180}, "", Icon::Left));
+  for (RectTransform* key : {ui.RightButton, ui.LeftButton}) {
+    key->Object().GetComponentInChildren<Text>()->FontSize = 96;
+  }
+  BuildDashboardButtons(b, controls);
   GameObject& refs = b.Element("ControlPlacements", controls, kCentre, {0, 0}, {1920, 1080});
   refs.GetComponent<RectTransform>()->Stretch();
   auto left = [&](const char* n, Vector2 a, Vector2 at, Vector2 s) {
@@ -328,7 +501,8 @@ void BuildControls(Ui& b, GameObject& canvas) {
         std::tuple{&ui.RGlow, "RGlow", "R", -120.0f}}) {
     *field = &b.Marker(name, slider.Object(), {0, y}, field == &ui.DGlow, {110, 70});
     b.SizedLabel(std::string("Gear") + letter + "Label", slider.Object(), {0, y}, {110, 70}, letter,
-                 kCentre, kControlFontSize);
+                 kCentre, 40)
+        .Face = Text::FontFace::Bold;
   }
   for (auto [field, name, x] : {std::tuple{&ui.LeftSignalGlow, "LeftSignalGlow", -220.0f},
                                 std::tuple{&ui.RightSignalGlow, "RightSignalGlow", 220.0f},
@@ -341,26 +515,30 @@ void BuildSettings(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   ui.SettingsPanel = &b.Panel("SettingsPanel", canvas);
   GameObject& panel = *ui.SettingsPanel;
+  // The pages stand right of the big banner's slot at the bottom left.
+  constexpr float kX = 200;
+  UiBuilder::PopIn(b.Card("SettingsCard", panel, {kX + 30, -20}, {1360, 840}));
   b.Op("SettingsBackButton", panel, {-115, -75}, "OnSettingsBackButtonClick",
        &PlaySceneUI::OnSettingsBackButtonClick, {1, 1}, {190, 110});
   const char* pages[] = {"SoundPage", "ControlsPage", "GraphicsPage"};
   for (int i = 0; i < 3; ++i) {
-    b.OpArg(std::string(pages[i]) + "Tab", panel, {-400.0f + 400 * i, 330},
-            "OnSettingsTypeButtonClick", &PlaySceneUI::OnSettingsTypeButtonClick, i);
-    ui.SettingsButtonGlow.push_back(&b.Marker(std::string(pages[i]) + "Glow", panel,
-                                              {-400.0f + 400 * i, 265}, i == 0, {300, 14}));
-    ui.SettingTypes.push_back(&b.Element(pages[i], panel, kCentre, {0, -50}, {1600, 700}, i == 0));
+    const float x = kX - 400.0f + 400 * i;
+    b.OpArg(std::string(pages[i]) + "Tab", panel, {x, 310}, "OnSettingsTypeButtonClick",
+            &PlaySceneUI::OnSettingsTypeButtonClick, i);
+    ui.SettingsButtonGlow.push_back(
+        &b.Marker(std::string(pages[i]) + "Glow", panel, {x, 245}, i == 0, {300, 12}));
+    ui.SettingTypes.push_back(&b.Element(pages[i], panel, kCentre, {kX, -50}, {1200, 700}, i == 0));
   }
   GameObject& sound = *ui.SettingTypes[0];
-  b.OpArg("SoundOnButton", sound, {-200, 200}, "OnSetSoundButtonClick",
+  b.OpArg("SoundOnButton", sound, {-200, 180}, "OnSetSoundButtonClick",
           &PlaySceneUI::OnSetSoundButtonClick, 1);
-  b.OpArg("SoundOffButton", sound, {200, 200}, "OnSetSoundButtonClick",
+  b.OpArg("SoundOffButton", sound, {200, 180}, "OnSetSoundButtonClick",
           &PlaySceneUI::OnSetSoundButtonClick, 0);
-  ui.SoundOnGlow = &b.Marker("SoundOnGlow", sound, {-200, 135});
-  ui.SoundOffGlow = &b.Marker("SoundOffGlow", sound, {200, 135});
-  b.Op("PrivacyButton", sound, {-200, -200}, "OnPrivacyButtonClick",
+  ui.SoundOnGlow = &b.Marker("SoundOnGlow", sound, {-200, 115});
+  ui.SoundOffGlow = &b.Marker("SoundOffGlow", sound, {200, 115});
+  b.Op("PrivacyButton", sound, {-200, -120}, "OnPrivacyButtonClick",
        &PlaySceneUI::OnPrivacyButtonClick);
-  b.Op("MoreGamesButton", sound, {200, -200}, "OnMoreGamesButtonClick",
+  b.Op("MoreGamesButton", sound, {200, -120}, "OnMoreGamesButtonClick",
        &PlaySceneUI::OnMoreGamesButtonClick);
 
   GameObject& controls = *ui.SettingTypes[1];
@@ -369,10 +547,12 @@ void BuildSettings(Ui& b, GameObject& canvas) {
   const char* typeGlowNames[] = {"TouchControlGlow", "SteeringControlGlow", "TiltControlGlow"};
   for (int i = 0; i < 3; ++i) {
     const float x = -400.0f + 400 * i;
-    b.OpArg(types[i], controls, {x, 250}, "OnSetControlButtonClick",
+    b.OpArg(types[i], controls, {x, 230}, "OnSetControlButtonClick",
             &PlaySceneUI::OnSetControlButtonClick, i);
-    *typeGlows[i] = &b.Marker(typeGlowNames[i], controls, {x, 185});
+    *typeGlows[i] = &b.Marker(typeGlowNames[i], controls, {x, 165});
   }
+  b.SizedLabel("PedalsSideLabel", controls, {0, 80}, {600, 50}, "Pedals on the").Color =
+      UiPalette::Muted;
   b.OpArg("LeftControlButton", controls, {-200, 0}, "OnSetControlSideButtonClick",
           &PlaySceneUI::OnSetControlSideButtonClick, 0);
   b.OpArg("RightControlButton", controls, {200, 0}, "OnSetControlSideButtonClick",
@@ -386,51 +566,94 @@ void BuildSettings(Ui& b, GameObject& canvas) {
   const char* qualityGlowNames[] = {"LowGlow", "MediumGlow", "HighGlow"};
   for (int i = 0; i < 3; ++i) {
     const float x = -400.0f + 400 * i;
-    b.OpArg(qualities[i], graphics, {x, 250}, "OnSetQualityButtonClick",
+    b.OpArg(qualities[i], graphics, {x, 230}, "OnSetQualityButtonClick",
             &PlaySceneUI::OnSetQualityButtonClick, i);
-    *qualityGlows[i] = &b.Marker(qualityGlowNames[i], graphics, {x, 185});
+    *qualityGlows[i] = &b.Marker(qualityGlowNames[i], graphics, {x, 165});
   }
-  b.Op("TrafficButton", graphics, {-400, -50}, "OnSetTrafficButtonClick",
+  b.SizedLabel("HelpersLabel", graphics, {0, 60}, {600, 50}, "On the road").Color =
+      UiPalette::Muted;
+  b.Op("TrafficButton", graphics, {-400, -30}, "OnSetTrafficButtonClick",
        &PlaySceneUI::OnSetTrafficButtonClick);
-  b.Op("MapButton", graphics, {0, -50}, "OnSetMiniMapButtonClick",
+  b.Op("MapButton", graphics, {0, -30}, "OnSetMiniMapButtonClick",
        &PlaySceneUI::OnSetMiniMapButtonClick);
-  b.Op("ArrowButton", graphics, {400, -50}, "OnSetArrowButtonClick",
+  b.Op("ArrowButton", graphics, {400, -30}, "OnSetArrowButtonClick",
        &PlaySceneUI::OnSetArrowButtonClick);
-  ui.TrafficTick = &b.Marker("TrafficTick", graphics, {-400, -115});
-  ui.MapTick = &b.Marker("MapTick", graphics, {0, -115});
-  ui.ArrowTick = &b.Marker("ArrowTick", graphics, {400, -115});
+  ui.TrafficTick = &b.Marker("TrafficTick", graphics, {-400, -95});
+  ui.MapTick = &b.Marker("MapTick", graphics, {0, -95});
+  ui.ArrowTick = &b.Marker("ArrowTick", graphics, {400, -95});
+}
+
+// A row of the result: what the number is, and the number in the fixed-width face.
+Text& ResultRow(Ui& b, GameObject& result, const std::string& name, const std::string& label,
+                float y) {
+  Text& words = b.SizedLabel(name + "Label", result, {kPopupX - 150, y}, {460, 70}, label);
+  words.Align = Text::Alignment::Left;
+  words.FontSize = 40;
+  Text& value = b.SizedLabel(name, result, {kPopupX + 230, y}, {260, 70}, "0");
+  value.Align = Text::Alignment::Right;
+  value.Face = Text::FontFace::Mono;
+  value.FontSize = 52;
+  return value;
 }
 
 void BuildResults(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   ui.LevelCompleteCanvas = &b.Panel("LevelCompleteCanvas", canvas);
   GameObject& result = *ui.LevelCompleteCanvas;
-  ui.LevelCompleteEffects = &b.Marker("LevelCompleteEffects", result, {0, 430}, false, {600, 20});
-  ui.CoinsRewardText = &b.Label("CoinsRewardText", result, {0, 300});
-  ui.LevelRewardText = &b.Label("LevelRewardText", result, {0, 220});
-  ui.TotalRewardText = &b.Label("TotalRewardText", result, {0, 140});
-  ui.Coins = &b.Marker("Coins", result, {540, 140}, false, {80, 80});
+  UiBuilder::PopIn(b.Card("ResultCard", result, {kPopupX, 220}, {900, 400}));
+  b.Title("LevelCompleteTitle", result, {kPopupX, 360}, "Level complete", Icon::Trophy, {860, 100})
+      .Color = UiPalette::Coin;
+  ui.LevelCompleteEffects =
+      &b.Marker("LevelCompleteEffects", result, {kPopupX, 300}, false, {600, 10});
+  ui.CoinsRewardText = &ResultRow(b, result, "CoinsRewardText", "Coins collected", 240);
+  ui.LevelRewardText = &ResultRow(b, result, "LevelRewardText", "Level reward", 170);
+  b.Marker("TotalRule", result, {kPopupX, 128}, true, {760, 4}).GetComponent<Image>()->Color =
+      UiPalette::Muted;
+  ui.TotalRewardText = &ResultRow(b, result, "TotalRewardText", "Total", 80);
+  ui.TotalRewardText->Color = UiPalette::Coin;
+  ui.Coins = &b.Marker("Coins", result, {kPopupX + 400, 80}, false, {70, 70});
+  Image& coin = *ui.Coins->GetComponent<Image>();
+  coin.Color = Color::White();
+  coin.CornerRadius = 0;
+  coin.Picture = InterfaceArt::Coin();
   ui.FeedbackPanel = &b.Panel("FeedbackPanel", result);
-  b.Op("RateUsButton", *ui.FeedbackPanel, {-200, -100}, "OnRateUsButtonClick",
+  UiBuilder::PopIn(b.Card("FeedbackCard", *ui.FeedbackPanel, {kPopupX, -60}, {800, 300}));
+  b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kPopupX, 20}, "Enjoying the drive?", Icon::Star,
+          {760, 90})
+      .FontSize = 52;
+  b.Op("RateUsButton", *ui.FeedbackPanel, {kPopupX - 190, -110}, "OnRateUsButtonClick",
        &PlaySceneUI::OnRateUsButtonClick);
-  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {200, -100}, "OnCloseFeedbackButtonClick",
-       &PlaySceneUI::OnCloseFeedbackButtonClick);
+  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kPopupX + 190, -110},
+       "OnCloseFeedbackButtonClick", &PlaySceneUI::OnCloseFeedbackButtonClick);
   ui.DoubleRewardPanel =
-      &b.Element("DoubleRewardPanel", result, kCentre, {0, -150}, {1000, 400}, false);
-  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 100}, {300, 100});
-  ui.WatchAdText->AddComponent<Text>("2X").FontSize = UiBuilder::kTitleFontSize;
-  b.Op("GetRewardButton", *ui.DoubleRewardPanel, {-200, -80}, "OnGetRewardClick",
-       &PlaySceneUI::OnGetRewardClick);
-  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {200, -80}, "OnCloseDoubleRewardPanel",
-       &PlaySceneUI::OnCloseDoubleRewardPanel);
+      &b.Element("DoubleRewardPanel", result, kCentre, {kPopupX, -130}, {800, 340}, false);
+  Image& offer = ui.DoubleRewardPanel->AddComponent<Image>();
+  offer.Color = UiPalette::Raised;
+  offer.CornerRadius = UiBuilder::kPanelRadius;
+  offer.Shadow = UiBuilder::kPanelShadow;
+  offer.RaycastTarget = false;
+  UiBuilder::PopIn(*ui.DoubleRewardPanel);
+  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 125}, {760, 50},
+               "Watch a video to multiply your level reward")
+      .Color = UiPalette::Muted;
+  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 45}, {300, 100});
+  Text& multiplier = ui.WatchAdText->AddComponent<Text>("2X");
+  multiplier.FontSize = 88;
+  multiplier.Face = Text::FontFace::Bold;
+  multiplier.Color = UiPalette::Coin;
+  b.Op("GetRewardButton", *ui.DoubleRewardPanel, {-195, -90}, "OnGetRewardClick",
+       &PlaySceneUI::OnGetRewardClick, kCentre, {370, 110});
+  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {195, -90}, "OnCloseDoubleRewardPanel",
+       &PlaySceneUI::OnCloseDoubleRewardPanel, kCentre, {370, 110});
   ui.LevelCompletePanel =
-      &b.Element("LevelCompletePanel", result, kCentre, {0, -390}, {1200, 200}, false);
-  b.Op("NextLevelButton", *ui.LevelCompletePanel, {-350, 0}, "OnNextLevelButtonClick",
-       &PlaySceneUI::OnNextLevelButtonClick);
+      &b.Element("LevelCompletePanel", result, kCentre, {kPopupX, -130}, {1000, 200}, false);
+  UiBuilder::PopIn(*ui.LevelCompletePanel);
+  b.Op("NextLevelButton", *ui.LevelCompletePanel, {-300, 0}, "OnNextLevelButtonClick",
+       &PlaySceneUI::OnNextLevelButtonClick, kCentre, {280, 120});
   b.Op("RestartButton", *ui.LevelCompletePanel, {0, 0}, "OnLevelCompleteRestartButtonClick",
-       &PlaySceneUI::OnLevelCompleteRestartButtonClick);
-  b.Op("LevelCompleteHomeButton", *ui.LevelCompletePanel, {350, 0}, "OnHomeButtonClick",
-       &PlaySceneUI::OnHomeButtonClick);
+       &PlaySceneUI::OnLevelCompleteRestartButtonClick, kCentre, {280, 120});
+  b.Op("LevelCompleteHomeButton", *ui.LevelCompletePanel, {300, 0}, "OnHomeButtonClick",
+       &PlaySceneUI::OnHomeButtonClick, kCentre, {280, 120});
 }
 
 }  // namespace
@@ -452,9 +675,10 @@ PlaySceneUI& PlayInterfaceBuilder::Build(World& world) {
   ui.FadeInOutImage->Color = Color{0, 0, 0, 0};
   ui.FadeInOutImage->RaycastTarget = false;
   ui.LoadingPanel = &b.Panel("LoadingPanel", canvas, true);
-  ui.LoadingPanel->GetComponent<Image>()->Color = Color{0.05f, 0.06f, 0.08f, 1};
-  b.SizedLabel("LoadingText", *ui.LoadingPanel, {0, 0}, {900, 110}, "Loading...", kCentre,
-               UiBuilder::kTitleFontSize);
+  ui.LoadingPanel->GetComponent<Image>()->Color = Color::White();
+  ui.LoadingPanel->GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  b.Card("LoadingCard", *ui.LoadingPanel, {0, 0}, {700, 150});
+  b.Title("LoadingText", *ui.LoadingPanel, {0, 0}, "Loading...", Icon::Bus, {660, 110});
   return ui;
 }
 

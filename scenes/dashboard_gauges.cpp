@@ -1,0 +1,37 @@
+#include "scenes/dashboard_gauges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/car_controller.h"
+#include "play/player.h"
+
+namespace sb {
+
+const char* DashboardGauges::GearLetter(int gear, bool neutral) {
+  static constexpr const char* kForward[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  if (neutral) return "N";
+  if (gear < 0) return "R";
+  return kForward[std::min(gear, 8)];
+}
+
+void DashboardGauges::Update() {
+  const Player* bus = Player::Instance(GetWorld());
+  const CarController* car = bus ? bus->Object().GetComponent<CarController>() : nullptr;
+  const float speed = car ? car->Speed() : 0.0f;
+  if (SpeedText) {
+    const int shown = std::isfinite(speed) ? static_cast<int>(std::lround(speed)) : 0;
+    SpeedText->SetText(std::to_string(shown));
+  }
+  if (GearText) GearText->SetText(car ? GearLetter(car->CurrentGear(), car->IsNeutral()) : "N");
+  const Image* bar = bus ? bus->ParkingImage : nullptr;
+  const float fill = bar ? bar->FillAmount : 0.0f;
+  if (StopGauge) StopGauge->SetActive(fill > 0);
+  if (StopFill) StopFill->FillAmount = fill;
+}
+
+}  // namespace sb
