@@ -141,12 +141,15 @@ void VehicleControls::NotifyPedalPressed(Pedal& pedal) {
 // --- widgets ------------------------------------------------------------------------------------
 
 void VehicleControls::RegisterWidget(HoldWidget& widget) {
-  if (std::find(widgets_.begin(), widgets_.end(), &widget) == widgets_.end())
-    widgets_.push_back(&widget);
+  if (std::any_of(widgets_.begin(), widgets_.end(),
+                  [&](const RegisteredWidget& r) { return r.Widget == &widget; }))
+    return;
+  widgets_.push_back({&widget, dynamic_cast<Pedal*>(&widget), dynamic_cast<SteerButton*>(&widget),
+                      dynamic_cast<SteeringWheel*>(&widget)});
 }
 
 void VehicleControls::UnregisterWidget(HoldWidget& widget) {
-  std::erase(widgets_, &widget);
+  std::erase_if(widgets_, [&](const RegisteredWidget& r) { return r.Widget == &widget; });
   for (auto& [id, w] : captures_) {
     if (w == &widget) w = nullptr;
   }
@@ -221,8 +224,8 @@ float VehicleControls::SteerFromScreen(World& world) const {
     case ControlMode::TouchButtons:
       break;
     case ControlMode::SteeringWheel:
-      for (HoldWidget* w : widgets_) {
-        if (auto* wheel = dynamic_cast<SteeringWheel*>(w)) steer += wheel->Value();
+      for (const RegisteredWidget& w : widgets_) {
+        if (w.AsWheel) steer += w.AsWheel->Value();
       }
       break;
     case ControlMode::Tilt:
@@ -277,13 +280,12 @@ void VehicleControls::OnFrameStart(World& world) {
   if (held_[1]) brake = std::max(brake, *held_[1]);
   if (held_[2]) steer += *held_[2];
   ReportAxisPresses(world, {throttle, brake, steer});
-  for (HoldWidget* w : widgets_) {
-    if (auto* pedal = dynamic_cast<Pedal*>(w)) {
-      float& target = pedal->PedalKind == Pedal::Kind::Accelerator ? throttle : brake;
-      target = std::max(target, pedal->Amount());
-    } else if (auto* button = dynamic_cast<SteerButton*>(w);
-               button && mode_ == ControlMode::TouchButtons) {
-      steer += button->Value();
+  for (const RegisteredWidget& w : widgets_) {
+    if (w.AsPedal) {
+      float& target = w.AsPedal->PedalKind == Pedal::Kind::Accelerator ? throttle : brake;
+      target = std::max(target, w.AsPedal->Amount());
+    } else if (w.AsSteerButton && mode_ == ControlMode::TouchButtons) {
+      steer += w.AsSteerButton->Value();
     }
   }
   player_->Throttle = std::clamp(throttle, 0.0f, 1.0f);

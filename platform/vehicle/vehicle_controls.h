@@ -17,6 +17,8 @@ class GameObject;
 class GearLever;
 class HoldWidget;
 class Pedal;
+class SteerButton;
+class SteeringWheel;
 class World;
 
 // The vehicle package's input side: gathers keyboard, gamepad, the on-screen controls (held
@@ -96,7 +98,14 @@ class VehicleControls : public Service {
   GearLever* lever_ = nullptr;
   ControlMode mode_ = ControlMode::TouchButtons;
   std::optional<float> held_[3];
-  std::vector<HoldWidget*> widgets_;  // enabled ones
+  // An enabled widget, with what kind it is worked out once, when it registers.
+  struct RegisteredWidget {
+    HoldWidget* Widget;
+    Pedal* AsPedal;
+    SteerButton* AsSteerButton;
+    SteeringWheel* AsWheel;
+  };
+  std::vector<RegisteredWidget> widgets_;
   // Pointer id → what its press landed on (nullptr: nothing of ours).
   std::map<int, HoldWidget*> captures_;
   std::map<int, GearLever*> leverDrags_;
