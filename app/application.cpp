@@ -13,17 +13,14 @@
 #include "app/automation/op_catalog.h"
 #include "app/command_line.h"
 #include "app/demo/demo_player.h"
-#include "app/desktop_automation_link.h"
-#include "app/desktop_automation_ops.h"
-#include "app/desktop_platform.h"
-#include "app/desktop_runner.h"
+#include "app/desktop_game.h"
 #include "app/fd_stream_buf.h"
 #include "app/frame_bench.h"
 #include "app/game_composition.h"
 #include "app/headless_runner.h"
 #include "app/settings_loader.h"
+#include "app/shared_module.h"
 #include "platform/engine/log.h"
-#include "platform/sdl/sdl_window.h"
 #include "platform/store/data_directory.h"
 
 namespace sb {
@@ -34,6 +31,10 @@ constexpr int kUsageError = 2;
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "schoolbus: %s\n", message.c_str());
   return kUsageError;
+}
+
+std::unique_ptr<SharedModule> OpenDesktop() {
+  return SharedModule::Open(DesktopGame::kModuleFile);
 }
 
 }  // namespace
@@ -53,7 +54,15 @@ int Application::Run(int argc, const char* const* argv) {
     std::printf("schoolbus %s\n", SB_VERSION);
     return 0;
   }
-  if (options.HasDesktop) return SdlWindow::CanOpen() ? 0 : 1;
+  if (options.HasDesktop) {
+    try {
+      return OpenDesktop()->Function<DesktopGame::CanOpenFunction>(DesktopGame::kCanOpenFunction)()
+                 ? 0
+                 : 1;
+    } catch (const SharedModule::Error&) {
+      return 1;
+    }
+  }
   if (options.Headless && !options.Automation && !options.Demo) {
     return Refuse("--headless needs --automation or --demo (see --help)");
   }
@@ -99,47 +108,20 @@ int Application::Run(int argc, const char* const* argv) {
     return result;
   }
   if (!options.Headless) {
-    game.Desktop = true;
-    std::unique_ptr<GameComposition> composition;
+    std::unique_ptr<SharedModule> desktop;
+    DesktopGame::RunFunction* run = nullptr;
     try {
-      composition = std::make_unique<GameComposition>(std::move(game));
-    } catch (const SdlWindow::Error& e) {
-      std::fprintf(stderr, "schoolbus: %s (without a display, run with --headless)\n", e.what());
+      desktop = OpenDesktop();
+      run = desktop->Function<DesktopGame::RunFunction>(DesktopGame::kRunFunction);
+    } catch (const SharedModule::Error& e) {
+      std::fprintf(stderr, "schoolbus: no window: %s (without one, run with --headless)\n",
+                   e.what());
       return 1;
     }
-    return RunDesktop(*composition, options);
+    return run(game, options);
   }
   GameComposition composition(std::move(game));
   return options.Automation ? RunAutomation(composition, options) : RunDemo(composition, options);
-}
-
-int Application::RunDesktop(GameComposition& game, const CommandLine& options) {
-  std::unique_ptr<DesktopAutomationLink> link;
-  if (options.AutomationPort) {
-    try {
-      link = std::make_unique<DesktopAutomationLink>(*options.AutomationPort);
-    } catch (const DesktopAutomationLink::Error& e) {
-      return Refuse(e.what());
-    }
-    // Drivers that asked for any free port read which one it is here.
-    std::printf("automation: listening on 127.0.0.1:%d\n", link->Port());
-    std::fflush(stdout);
-  }
-  std::signal(SIGPIPE, SIG_IGN);
-  game.StartFirstScene();
-  DesktopRunner runner(game.GetWorld(), *game.Desktop(), options.FrameSeconds);
-  AutomationContext context(game.GetWorld(), runner);
-  AutomationServer server(context);
-  OpCatalog::RegisterAll(server);
-  DesktopAutomationOps::Register(server, *game.Desktop(), game.GetOptions().DataDirectory);
-  while (!runner.Finished() && !context.EndRequested()) {
-    if (link) link->Serve(server);
-    if (context.EndRequested()) break;
-    runner.RunFrame();
-  }
-  link.reset();
-  game.Shutdown();
-  return 0;
 }
 
 int Application::RunAutomation(GameComposition& game, const CommandLine& options) {

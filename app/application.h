@@ -14,7 +14,6 @@ class Application {
  private:
   static int RunAutomation(GameComposition& game, const CommandLine& options);
   static int RunDemo(GameComposition& game, const CommandLine& options);
-  static int RunDesktop(GameComposition& game, const CommandLine& options);
 };
 
 }  // namespace sb

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/imgui/imgui_interface.h"
 #include "platform/os/operating_system.h"
+#include "platform/sdl/desktop_operating_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/settings/settings.h"
@@ -22,6 +23,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const Options& options) {
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
+
+std::unique_ptr<OperatingSystem> DesktopPlatform::MakeOperatingSystem(const Settings& settings) {
+  return DesktopOperatingSystem::FromSettings(settings);
+}
 
 std::unique_ptr<Input> DesktopPlatform::MakeInput() {
   auto input = std::make_unique<SdlInput>();

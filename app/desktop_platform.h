@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop_services.h"
 #include "platform/sdl/canvas_viewport.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -20,7 +21,7 @@ class World;
 // The desktop's devices for one game: the window and its GL context, and the services that
 // draw into it and read from it. The game composition asks it for the desktop services; the
 // desktop runner pumps its events and presents its frames. Outlives the world it serves.
-class DesktopPlatform {
+class DesktopPlatform : public DesktopServices {
  public:
   struct Options {
     SdlWindow::Options Window;
@@ -29,12 +30,13 @@ class DesktopPlatform {
 
   // Throws SdlWindow::Error when no window can be opened.
   static std::unique_ptr<DesktopPlatform> Open(const Options& options);
-  ~DesktopPlatform();
+  ~DesktopPlatform() override;
 
-  std::unique_ptr<Input> MakeInput();
-  std::unique_ptr<Audio> MakeAudio() const;
+  std::unique_ptr<OperatingSystem> MakeOperatingSystem(const Settings& settings) override;
+  std::unique_ptr<Input> MakeInput() override;
+  std::unique_ptr<Audio> MakeAudio() const override;
   // The renderer, the interface painter and the keyboard shortcuts, which draw and act last.
-  void AddPresentation(World& world);
+  void AddPresentation(World& world) override;
 
   // Takes the window's events: a close asks the game to quit, F1 shows the developer overlay,
   // the rest goes to the input. Returns false once the window was closed.

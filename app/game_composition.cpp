@@ -1,23 +1,21 @@
 #include "app/game_composition.h"
 
-#include "app/desktop_platform.h"
+#include "app/deferred_http_client.h"
+#include "app/desktop_services.h"
 
 #include "platform/ads/house_ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/audio/audio.h"
 #include "platform/bullet/bullet_physics.h"
 #include "platform/consent/built_in_consent_service.h"
-#include "platform/curl/curl_http_client.h"
 #include "platform/engine/log.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_operating_system.h"
 #include "platform/input/virtual_input.h"
 #include "platform/net/scripted_http_client.h"
 #include "platform/pugixml/pugi_xml_parser.h"
-#include "platform/sdl/desktop_operating_system.h"
 #include "platform/settings/settings.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "platform/stb/stb_image_decoder.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/data_directory_lock.h"
 #include "platform/store/key_value_store.h"
@@ -41,8 +39,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options
 std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options,
                                      const Settings& settings) {
   if (options.InMemoryStore) return std::make_unique<ScriptedHttpClient>();
-  return std::make_unique<CurlHttpClient>(CurlHttpClient::Options::FromSettings(settings),
-                                          std::make_unique<StbImageDecoder>());
+  if (options.OpenHttp) return options.OpenHttp(settings);
+  return std::make_unique<DeferredHttpClient>(settings);
 }
 
 }  // namespace
@@ -50,9 +48,6 @@ std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options,
 GameComposition::GameComposition(Options options)
     : options_(std::move(options)),
       lock_(options_.InMemoryStore ? nullptr : DataDirectoryLock::Acquire(options_.DataDirectory)),
-      desktop_(options_.Desktop ? DesktopPlatform::Open({.Window = options_.Window,
-                                                         .AudioDriver = options_.AudioDriver})
-                                : nullptr),
       world_(std::make_unique<World>()) {
   if (!OwnsDataDirectory()) {
     const std::string holder = lock_->Holder().empty() ? "" : " (" + lock_->Holder() + ")";
@@ -75,9 +70,10 @@ void GameComposition::AddServices() {
   World& w = *world_;
   auto& settings = w.Services().Add<Settings>(std::make_unique<Settings>(options_.Settings));
   w.Services().Add<KeyValueStore>(OpenStore(options_, OwnsDataDirectory()));
-  if (desktop_) {
-    w.Services().Add<OperatingSystem>(DesktopOperatingSystem::FromSettings(settings));
-    w.Services().Add<Audio>(desktop_->MakeAudio());
+  DesktopServices* desktop = options_.Desktop;
+  if (desktop) {
+    w.Services().Add<OperatingSystem>(desktop->MakeOperatingSystem(settings));
+    w.Services().Add<Audio>(desktop->MakeAudio());
   } else {
     w.Services().Add<OperatingSystem>(
         std::make_unique<HeadlessOperatingSystem>(settings.GetString("app.identifier")));
@@ -89,8 +85,8 @@ void GameComposition::AddServices() {
       options_.InMemoryStore || !OwnsDataDirectory() ? std::filesystem::path()
                                                      : options_.DataDirectory));
   // Input before the vehicle controls, which read it at the start of each frame.
-  if (desktop_ && !options_.ScriptedInput) {
-    w.Services().Add<Input>(desktop_->MakeInput());
+  if (desktop && !options_.ScriptedInput) {
+    w.Services().Add<Input>(desktop->MakeInput());
   } else {
     w.Services().Add<Input>(std::make_unique<VirtualInput>());
   }
@@ -102,7 +98,7 @@ void GameComposition::AddServices() {
   w.Services().Add<XmlParser>(std::make_unique<PugiXmlParser>());
   w.Services().Add<HttpClient>(OpenHttp(options_, settings));
   // Drawing comes last in the frame, after every service has had its say.
-  if (desktop_) desktop_->AddPresentation(w);
+  if (desktop) desktop->AddPresentation(w);
 }
 
 bool GameComposition::OwnsDataDirectory() const {

@@ -2,21 +2,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/engine/world.h"
-#include "platform/sdl/sdl_window.h"
 
 namespace sb {
 
 class DataDirectoryLock;
-class DesktopPlatform;
+class DesktopServices;
+class HttpClient;
+class Settings;
 
 // Builds a World with every service the game needs, in one place. Adding a service is one line
 // in AddServices (see docs/automation.md). The same composition serves the headless runner, the
-// demo, the tests and, later, the desktop build.
+// demo, the tests and the windowed game.
 class GameComposition {
  public:
   struct Options {
@@ -25,12 +27,12 @@ class GameComposition {
     std::uint64_t Seed = 1;
     // Unit tests and the fuzzer keep everything in memory.
     bool InMemoryStore = false;
-    // Opens a window and serves the game from the desktop's devices (throws when no window
-    // can be opened); otherwise nothing touches a display, GL or a sound device.
-    bool Desktop = false;
-    std::string AudioDriver;    // desktop only; empty takes the system's
-    SdlWindow::Options Window;  // desktop only
-    // Desktop only: the input is a script's (a virtual device), not the window's.
+    // The window's devices, which serve the game and outlive it; nullptr: nothing touches a
+    // display, GL or a sound device.
+    DesktopServices* Desktop = nullptr;
+    // Makes the HTTP client of a run with a data directory; empty: the HTTPS client from its
+    // module, loaded at the first request.
+    std::function<std::unique_ptr<HttpClient>(const sb::Settings& settings)> OpenHttp;
     bool ScriptedInput = false;
   };
 
@@ -41,8 +43,6 @@ class GameComposition {
 
   World& GetWorld() { return *world_; }
   const Options& GetOptions() const { return options_; }
-  // The window and its devices, or nullptr for a headless game.
-  DesktopPlatform* Desktop() const { return desktop_.get(); }
 
   // Loads the first scene of the build list (the consent scene).
   void StartFirstScene();
@@ -57,8 +57,6 @@ class GameComposition {
   Options options_;
   // Held for the game's life; outlives the world, whose store writes under it.
   std::unique_ptr<DataDirectoryLock> lock_;
-  // Declared before the world so that it outlives it: the world's renderers need its context.
-  std::unique_ptr<DesktopPlatform> desktop_;
   std::unique_ptr<World> world_;
 };
 

@@ -13,8 +13,10 @@
 #include "app/game_composition.h"
 #include "app/settings_loader.h"
 #include "menu/main_menu.h"
+#include "platform/curl/curl_http_client.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_operating_system.h"
+#include "platform/stb/stb_image_decoder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -135,6 +137,11 @@ class NetGame {
     GameComposition::Options options;
     options.Settings = std::move(settings);
     options.DataDirectory = dir;
+    // The client linked into the test, not the module the program loads beside itself.
+    options.OpenHttp = [](const Settings& s) -> std::unique_ptr<HttpClient> {
+      return std::make_unique<CurlHttpClient>(CurlHttpClient::Options::FromSettings(s),
+                                              std::make_unique<StbImageDecoder>());
+    };
     return options;
   }
 

@@ -34,6 +34,7 @@ class ChildProcess {
   std::string Stderr() const;
   // Kills the child with SIGKILL, as a crash or a pulled battery would, and reaps it.
   void Kill();
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -1,0 +1,60 @@
+#include "app/desktop_game.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/automation/automation_server.h"
+#include "app/automation/op_catalog.h"
+#include "app/command_line.h"
+#include "app/desktop_automation_link.h"
+#include "app/desktop_automation_ops.h"
+#include "app/desktop_platform.h"
+#include "app/desktop_runner.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace sb {
+
+bool DesktopGame::CanOpenWindow() {
+  return SdlWindow::CanOpen();
+}
+
+int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options) {
+  std::unique_ptr<DesktopPlatform> platform;
+  try {
+    platform = DesktopPlatform::Open({.Window = {}, .AudioDriver = {}});
+  } catch (const SdlWindow::Error& e) {
+    std::fprintf(stderr, "schoolbus: %s (without a display, run with --headless)\n", e.what());
+    return 1;
+  }
+  std::unique_ptr<DesktopAutomationLink> link;
+  if (options.AutomationPort) {
+    try {
+      link = std::make_unique<DesktopAutomationLink>(*options.AutomationPort);
+    } catch (const DesktopAutomationLink::Error& e) {
+      std::fprintf(stderr, "schoolbus: %s\n", e.what());
+      return 2;
+    }
+    // Drivers that asked for any free port read which one it is here.
+    std::printf("automation: listening on 127.0.0.1:%d\n", link->Port());
+    std::fflush(stdout);
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  game.Desktop = platform.get();
+  GameComposition composition(std::move(game));
+  composition.StartFirstScene();
+  DesktopRunner runner(composition.GetWorld(), *platform, options.FrameSeconds);
+  AutomationContext context(composition.GetWorld(), runner);
+  AutomationServer server(context);
+  OpCatalog::RegisterAll(server);
+  DesktopAutomationOps::Register(server, *platform, composition.GetOptions().DataDirectory);
+  while (!runner.Finished() && !context.EndRequested()) {
+    if (link) link->Serve(server);
+    if (context.EndRequested()) break;
+    runner.RunFrame();
+  }
+  link.reset();
+  composition.Shutdown();
+  return 0;
+}
+
+}  // namespace sb

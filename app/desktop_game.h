@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/game_composition.h"
+
+namespace sb {
+
+class CommandLine;
+
+// The windowed game: opens the window, composes the game on its devices and runs it in real
+// time, with the automation port when asked for. Lives in the desktop module, which the
+// program loads only when a window is asked for.
+class DesktopGame {
+ public:
+  static constexpr const char* kModuleFile = "schoolbus_desktop.so";
+  // The module's entry points, called by the program.
+  using RunFunction = int(GameComposition::Options& game, const CommandLine& options);
+  using CanOpenFunction = bool();
+  static constexpr const char* kRunFunction = "SbRunDesktopGame";
+  static constexpr const char* kCanOpenFunction = "SbCanOpenWindow";
+
+  // Returns the process exit status; 1 when no window can be opened.
+  static int Run(GameComposition::Options& game, const CommandLine& options);
+  static bool CanOpenWindow();
+};
+
+}  // namespace sb
