@@ -15,7 +15,6 @@
 #include "app/demo/demo_player.h"
 #include "app/desktop_game.h"
 #include "app/fd_stream_buf.h"
-#include "app/frame_bench.h"
 #include "app/game_composition.h"
 #include "app/headless_runner.h"
 #include "app/settings_loader.h"
@@ -87,27 +86,8 @@ int Application::Run(int argc, const char* const* argv) {
     return Refuse(e.what());
   }
 
-  if (options.FrameBench) {
-    game.Desktop = true;
-    game.InMemoryStore = true;  // a benchmark leaves the player's progress alone
-    game.ScriptedInput = true;
-    game.AudioDriver = "dummy";
-    game.Window = {.Title = "School Bus (benchmark)",
-                   .Width = options.FrameBench->Width,
-                   .Height = options.FrameBench->Height,
-                   .VSync = false};
-    std::unique_ptr<GameComposition> composition;
-    try {
-      composition = std::make_unique<GameComposition>(std::move(game));
-    } catch (const SdlWindow::Error& e) {
-      std::fprintf(stderr, "schoolbus: %s (the benchmark needs a display)\n", e.what());
-      return 1;
-    }
-    const int result = FrameBench::Run(*composition, *options.FrameBench, std::cout);
-    composition->Shutdown();
-    return result;
-  }
-  if (!options.Headless) {
+  // The windowed game and the frame benchmark live in the desktop module.
+  if (!options.Headless || options.FrameBench) {
     std::unique_ptr<SharedModule> desktop;
     DesktopGame::RunFunction* run = nullptr;
     try {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "app/automation/automation_server.h"
 #include "app/automation/op_catalog.h"
@@ -10,6 +11,7 @@
 #include "app/desktop_automation_ops.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_runner.h"
+#include "app/frame_bench.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace sb {
@@ -19,6 +21,7 @@ bool DesktopGame::CanOpenWindow() {
 }
 
 int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options) {
+  if (options.FrameBench) return RunFrameBench(game, *options.FrameBench);
   std::unique_ptr<DesktopPlatform> platform;
   try {
     platform = DesktopPlatform::Open({.Window = {}, .AudioDriver = {}});
@@ -55,6 +58,27 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
   link.reset();
   composition.Shutdown();
   return 0;
+}
+
+int DesktopGame::RunFrameBench(GameComposition::Options& game, const CommandLine::Bench& bench) {
+  std::unique_ptr<DesktopPlatform> platform;
+  try {
+    platform = DesktopPlatform::Open({.Window = {.Title = "School Bus (benchmark)",
+                                                 .Width = bench.Width,
+                                                 .Height = bench.Height,
+                                                 .VSync = false},
+                                      .AudioDriver = "dummy"});
+  } catch (const SdlWindow::Error& e) {
+    std::fprintf(stderr, "schoolbus: %s (the benchmark needs a display)\n", e.what());
+    return 1;
+  }
+  game.Desktop = platform.get();
+  game.InMemoryStore = true;  // a benchmark leaves the player's progress alone
+  game.ScriptedInput = true;
+  GameComposition composition(std::move(game));
+  const int result = FrameBench::Run(composition, *platform, bench, std::cout);
+  composition.Shutdown();
+  return result;
 }
 
 }  // namespace sb

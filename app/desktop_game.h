@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/command_line.h"
 #include "app/game_composition.h"
 
 namespace sb {
 
-class CommandLine;
-
 // The windowed game: opens the window, composes the game on its devices and runs it in real
-// time, with the automation port when asked for. Lives in the desktop module, which the
-// program loads only when a window is asked for.
+// time, with the automation port when asked for; or the windowed frame benchmark. Lives in the
+// desktop module, which the program loads only when a window is asked for.
 class DesktopGame {
  public:
   static constexpr const char* kModuleFile = "schoolbus_desktop.so";
@@ -21,6 +20,9 @@ class DesktopGame {
   // Returns the process exit status; 1 when no window can be opened.
   static int Run(GameComposition::Options& game, const CommandLine& options);
   static bool CanOpenWindow();
+
+ private:
+  static int RunFrameBench(GameComposition::Options& game, const CommandLine::Bench& bench);
 };
 
 }  // namespace sb

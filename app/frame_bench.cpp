@@ -29,8 +29,7 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Frame(GameComposition& game) {
-  DesktopPlatform& p = *game.Desktop();
+void Frame(GameComposition& game, DesktopPlatform& p) {
   p.PumpEvents(game.GetWorld());
   p.PrepareFrame();
   game.GetWorld().Frame(kFrameSeconds);
@@ -68,9 +67,9 @@ FrameBench::Figures FrameBench::Summarise(std::vector<double> ms) {
   return {median, at(0.99)};
 }
 
-int FrameBench::Run(GameComposition& game, const CommandLine::Bench& bench, std::ostream& out) {
+int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
+                    const CommandLine::Bench& bench, std::ostream& out) {
   World& world = game.GetWorld();
-  DesktopPlatform& platform = *game.Desktop();
   auto* input = dynamic_cast<VirtualInput*>(world.Services().Get<Input>());
   if (!input) {
     out << "bench: the game was composed without scripted input\n";
@@ -95,7 +94,7 @@ int FrameBench::Run(GameComposition& game, const CommandLine::Bench& bench, std:
   for (double t = 0; t < kStartUpSeconds; t += kFrameSeconds) {
     gm = GameManager::Instance(world);
     if (gm && !gm->PassengersDataList.empty() && !gm->BusesDataList.empty()) break;
-    Frame(game);
+    Frame(game, platform);
   }
   if (!gm) {
     out << "bench: the game's manager never started\n";
@@ -118,7 +117,7 @@ int FrameBench::Run(GameComposition& game, const CommandLine::Bench& bench, std:
   if (!gm->SelectedBus && !gm->BusesDataList.empty()) gm->SelectedBus = &gm->BusesDataList[0];
   world.LoadScene("GamePlay");
   for (int i = 0; i < 60 * 40; ++i) {
-    Frame(game);
+    Frame(game, platform);
     if (i > 30 && Press(world, "OnEngineStartButtonClick")) break;
   }
   if (auto* os = world.Services().Get<OperatingSystem>()) os->SetQualityLevel(bench.Quality);
@@ -132,7 +131,7 @@ int FrameBench::Run(GameComposition& game, const CommandLine::Bench& bench, std:
       platform.RequestScreenshot(*bench.Screenshot);
     }
     const auto start = Clock::now();
-    Frame(game);
+    Frame(game, platform);
     if (i < kWarmUpFrames) continue;
     times.push_back(Milliseconds(Clock::now() - start));
     draws += static_cast<double>(renderer->LastFrame().Draws);

@@ -7,6 +7,7 @@
 
 namespace sb {
 
+class DesktopPlatform;
 class GameComposition;
 
 // Times the windowed game: first an empty clear-and-swap loop (the floor the window and driver
@@ -21,8 +22,9 @@ class FrameBench {
   };
   static constexpr int kWarmUpFrames = 90;
 
-  // The game must have been composed with a window and scripted input.
-  static int Run(GameComposition& game, const CommandLine::Bench& bench, std::ostream& out);
+  // The game must have been composed on `platform` with scripted input.
+  static int Run(GameComposition& game, DesktopPlatform& platform, const CommandLine::Bench& bench,
+                 std::ostream& out);
   static Figures Summarise(std::vector<double> milliseconds);
 };
 
