@@ -15,6 +15,10 @@ constexpr float kMaxSetbackShare = 0.35f;
 // Two roads meeting at more than this angle make a corner that needs room to curve.
 constexpr float kCornerCos = 0.866f;  // 30 degrees
 constexpr int kTurnSegments = 8;
+// Roads meeting closer to straight than this (about 45 degrees) go straight on.
+constexpr float kStraightCos = 0.7f;
+// Beyond the crossing road's edge, so a bus turning has room to swing.
+constexpr float kTurnRoom = 4;
 // A start in the lane against the heading costs this much more, so it wins only when turning
 // round the block would be longer.
 constexpr float kAgainstHeadingPenalty = 60;
@@ -83,7 +87,7 @@ float RoadNetwork::Setback(int node) const {
   }
   int widest = 1;
   for (int r : roads) widest = std::max(widest, roads_[r].Lanes);
-  return static_cast<float>(widest) * laneWidth_ + 1;
+  return static_cast<float>(widest) * laneWidth_ + kTurnRoom;
 }
 
 void RoadNetwork::BuildLanes() {
@@ -129,13 +133,21 @@ void RoadNetwork::BuildTurns(const std::vector<NoTurn>& noTurns) {
     return std::any_of(noTurns.begin(), noTurns.end(),
                        [&](const NoTurn& n) { return n.At == at && n.From == from && n.To == to; });
   };
-  // Lane k goes on in lane k; the outermost lane also feeds any further lanes, and lanes beyond
-  // the next road's width squeeze into its outermost one.
-  auto feeds = [&](const Lane& in, const Lane& out) {
+  // Straight on, lane k goes on in lane k (the outermost lane also into any further lanes, lanes
+  // beyond the next road's width into its outermost one). Turning left is from the lane next to
+  // the centreline, turning right from the outermost lane, each into any lane. Where those rules
+  // leave a lane no way on (a bend of a wide road), the straight-on rule serves for turns too.
+  auto feedsStraight = [&](const Lane& in, const Lane& out) {
     const int inLanes = roads_[in.Road].Lanes;
     const int outLanes = roads_[out.Road].Lanes;
     if (out.Index == std::min(in.Index, outLanes - 1)) return true;
     return in.Index == inLanes - 1 && out.Index > in.Index;
+  };
+  auto feeds = [&](const Lane& in, const Lane& out, bool strict) {
+    const float ahead = Vector3::Dot(in.Direction, out.Direction);
+    if (!strict || ahead > kStraightCos || in.Road == out.Road) return feedsStraight(in, out);
+    const bool left = Vector3::Cross(in.Direction, out.Direction).y < 0;
+    return left ? in.Index == 0 : in.Index == roads_[in.Road].Lanes - 1;
   };
   auto addTurn = [&](int node, int from, int to) {
     const Lane& in = lanes_[from];
@@ -168,17 +180,22 @@ void RoadNetwork::BuildTurns(const std::vector<NoTurn>& noTurns) {
     for (int from : lanesInto_[n]) {
       const Lane& in = lanes_[from];
       bool anyOnward = false;
-      for (int to : lanesOutOf[n]) {
-        const Lane& out = lanes_[to];
-        if (out.Road == in.Road || forbidden(node, in.From, out.To) || !feeds(in, out)) continue;
-        addTurn(node, from, to);
-        anyOnward = true;
+      for (bool strict : {true, false}) {
+        for (int to : lanesOutOf[n]) {
+          const Lane& out = lanes_[to];
+          if (out.Road == in.Road || forbidden(node, in.From, out.To) || !feeds(in, out, strict)) {
+            continue;
+          }
+          addTurn(node, from, to);
+          anyOnward = true;
+        }
+        if (anyOnward) break;
       }
       // Where nothing else is allowed, turning round keeps the lane from being a trap.
       if (anyOnward) continue;
       for (int to : lanesOutOf[n]) {
         const Lane& out = lanes_[to];
-        if (out.Road == in.Road && feeds(in, out)) addTurn(node, from, to);
+        if (out.Road == in.Road && feeds(in, out, false)) addTurn(node, from, to);
       }
     }
   }

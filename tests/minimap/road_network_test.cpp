@@ -122,14 +122,24 @@ TEST(RoadNetworkTest, MultiLaneRoadsFeedEveryLaneOnward) {
   const RoadNetwork net = Load(text);
   const auto& outer = net.Lanes()[LaneOf(net, "J0_1", "J1_1", 1)];
   EXPECT_FLOAT_EQ(outer.Start.z, 100 - 3.5f * 1.5f);
-  // Straight on across the signals: lane 0 stays in 0, lane 1 may go on in 1 only.
-  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 0), LaneOf(net, "J1_1", "J2_1", 0)));
-  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 1), LaneOf(net, "J1_1", "J2_1", 1)));
+  // Straight on across the signals: lane 0 stays in 0, lane 1 in 1.
+  const int inner = LaneOf(net, "J0_1", "J1_1", 0);
+  const int outerIn = LaneOf(net, "J0_1", "J1_1", 1);
+  EXPECT_TRUE(HasTurn(net, inner, LaneOf(net, "J1_1", "J2_1", 0)));
+  EXPECT_FALSE(HasTurn(net, inner, LaneOf(net, "J1_1", "J2_1", 1)));
+  EXPECT_TRUE(HasTurn(net, outerIn, LaneOf(net, "J1_1", "J2_1", 1)));
+  // Eastbound, left (north) is turned from the inner lane, right (south) from the outer one.
+  EXPECT_TRUE(HasTurn(net, inner, LaneOf(net, "J1_1", "J1_2")));
+  EXPECT_FALSE(HasTurn(net, outerIn, LaneOf(net, "J1_1", "J1_2")));
+  EXPECT_TRUE(HasTurn(net, outerIn, LaneOf(net, "J1_1", "J1_0")));
+  EXPECT_FALSE(HasTurn(net, inner, LaneOf(net, "J1_1", "J1_0")));
   // From the one-lane road both lanes of the avenue are reached.
   EXPECT_TRUE(HasTurn(net, LaneOf(net, "J1_0", "J1_1"), LaneOf(net, "J1_1", "J2_1", 0)));
   EXPECT_TRUE(HasTurn(net, LaneOf(net, "J1_0", "J1_1"), LaneOf(net, "J1_1", "J2_1", 1)));
-  // Both avenue lanes squeeze into the one lane on.
-  EXPECT_TRUE(HasTurn(net, LaneOf(net, "J0_1", "J1_1", 1), LaneOf(net, "J1_1", "J1_2")));
+  // Every lane has a way on.
+  for (std::size_t l = 0; l < net.Lanes().size(); ++l) {
+    EXPECT_FALSE(net.TurnsFrom(static_cast<int>(l)).empty()) << "lane " << l;
+  }
 }
 
 TEST(RoadNetworkTest, NearestPointsAndDistanceFromTheRoads) {
@@ -194,14 +204,13 @@ TEST(RoadNetworkTest, RoutesKeepToOneWaysAndNoTurnsAndFailWhenUnreachable) {
   text.insert(text.find(key) + key.size(), ",\"oneWay\":true");
   const RoadNetwork net = Load(text);
 
-  // Southwards from J1_1 to J1_0 the one-way cannot be driven against: a detour.
-  const auto south = net.FindRoute({-1.75f + 100, 0, 90}, {100, 0, 5});
+  // From beside the one-way road to its south end, facing south: the route cannot drive it
+  // southwards, so it goes north and round the block.
+  const auto south = net.FindRoute({98.25f, 0, 50}, {100, 0, 5}, Vector3{0, 0, -1});
   ExpectDrivable(net, south);
-  EXPECT_GT(south.Length, 150);
-  for (int lane : south.Lanes) {
-    EXPECT_NE(net.Lanes()[lane].Road, *net.FindRoad("R_J1_0_J1_1"))
-        << "drove the one-way road the wrong way";
-  }
+  EXPECT_GT(south.Length, 250);
+  EXPECT_EQ(south.Lanes.front(), LaneOf(net, "J1_0", "J1_1"));
+  EXPECT_EQ(LaneOf(net, "J1_1", "J1_0"), -1);
   // Eastbound along the south edge, straight on at J1_0 is forbidden.
   const auto east = net.FindRoute({20, 0, -1.75f}, {180, 0, -1.75f}, Vector3{1, 0, 0});
   ExpectDrivable(net, east);

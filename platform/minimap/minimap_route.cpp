@@ -1,0 +1,83 @@
+#include "platform/minimap/minimap_route.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/transform.h"
+
+namespace sb {
+namespace {
+
+// A destination that moves less than this keeps its route.
+constexpr float kDestinationMoved = 2;
+
+float FlatDistance(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void MinimapRoute::LateUpdate() {
+  Refresh();
+}
+
+void MinimapRoute::Refresh() {
+  if (!StartPoint || !Destination || !Network || Network->Empty()) {
+    points_.clear();
+    routedTo_ = nullptr;
+    return;
+  }
+  const Vector3 start = StartPoint->Position();
+  const Vector3 goal = Destination->Position();
+  const bool sameGoal = routedTo_ == Destination && routedOn_ == Network.get() &&
+                        FlatDistance(goal, routedToAt_) < kDestinationMoved;
+  // A route that could not be found is tried again only when something changes.
+  if (sameGoal && (points_.empty() || DistanceFromRoute(start) <= OffRouteDistance)) return;
+  const Vector3 forward = StartPoint->Forward();
+  const RoadNetwork::Route route = Network->FindRoute(start, goal, forward);
+  points_ = route.Found ? route.Points : std::vector<Vector3>{};
+  routedTo_ = Destination;
+  routedToAt_ = goal;
+  routedOn_ = Network.get();
+  ++searches_;
+}
+
+MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
+  Nearest best;
+  best.Distance = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 1; i < points_.size(); ++i) {
+    const Vector3 a = points_[i - 1];
+    const Vector3 ab{points_[i].x - a.x, 0, points_[i].z - a.z};
+    const float len2 = ab.SqrMagnitude();
+    const float t =
+        len2 > 1e-9f
+            ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
+            : 0.0f;
+    const float d = FlatDistance(a + ab * t, p);
+    if (d < best.Distance) best = {i - 1, t, d};
+  }
+  return best;
+}
+
+float MinimapRoute::DistanceFromRoute(Vector3 p) const {
+  if (points_.empty()) return std::numeric_limits<float>::infinity();
+  if (points_.size() == 1) return FlatDistance(points_[0], p);
+  return NearestOnRoute(p).Distance;
+}
+
+Vector3 MinimapRoute::PointAhead(Vector3 from, float metres) const {
+  if (points_.size() < 2) return from;
+  const Nearest at = NearestOnRoute(from);
+  Vector3 here = Vector3::Lerp(points_[at.Segment], points_[at.Segment + 1], at.T);
+  for (std::size_t i = at.Segment + 1; i < points_.size(); ++i) {
+    const float step = FlatDistance(here, points_[i]);
+    if (step >= metres) return Vector3::Lerp(here, points_[i], metres / std::max(step, 1e-6f));
+    metres -= step;
+    here = points_[i];
+  }
+  return points_.back();
+}
+
+}  // namespace sb

@@ -1,0 +1,70 @@
+#include "play/traffic_signal_controller.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/render/model_renderer.h"
+
+namespace sb {
+namespace {
+
+// Neighbouring junctions run out of step, so a green wave is luck rather than a rule.
+constexpr double kOffsetPerNode = 5.3;
+
+// Until the signal head's model lights its own lamps, the whole head shows the colour.
+Color LampColour(TrafficLight::Colour c) {
+  switch (c) {
+    case TrafficLight::Colour::Green:
+      return {0.2f, 0.9f, 0.3f, 1};
+    case TrafficLight::Colour::Amber:
+      return {1, 0.7f, 0.1f, 1};
+    case TrafficLight::Colour::Red:
+      break;
+  }
+  return {0.95f, 0.15f, 0.1f, 1};
+}
+
+}  // namespace
+
+void TrafficSignalController::Awake() {
+  Prepare();
+  Advance(0);
+}
+
+void TrafficSignalController::FixedUpdate() {
+  Advance(GetWorld().GetTime().FixedDeltaTime());
+}
+
+void TrafficSignalController::Prepare() {
+  if (!Network || preparedFor_ == Network) return;
+  preparedFor_ = Network;
+  cycles_.clear();
+  cycleAt_.assign(Network->Nodes().size(), -1);
+  for (std::size_t n = 0; n < Network->Nodes().size(); ++n) {
+    const int node = static_cast<int>(n);
+    if (!Network->Nodes()[n].Signals || Network->LanesInto(node).empty()) continue;
+    cycleAt_[n] = static_cast<int>(cycles_.size());
+    cycles_.emplace_back(*Network, node, kOffsetPerNode * static_cast<double>(n));
+  }
+}
+
+TrafficLight::Colour TrafficSignalController::LightFor(int node, int road) const {
+  if (node < 0 || node >= static_cast<int>(cycleAt_.size()) || cycleAt_[node] < 0) {
+    return TrafficLight::Colour::Green;
+  }
+  return cycles_[cycleAt_[node]].StateFor(road, time_);
+}
+
+void TrafficSignalController::Advance(double dt) {
+  Prepare();
+  time_ += dt;
+  for (TrafficLight* light : Lights) {
+    if (!light) continue;
+    const TrafficLight::Colour now = LightFor(light->Node, light->Road);
+    auto* model = light->Object().GetComponent<ModelRenderer>();
+    if (now == light->State && dt > 0) continue;
+    light->State = now;
+    if (model) model->Tint = LampColour(now);
+  }
+}
+
+}  // namespace sb

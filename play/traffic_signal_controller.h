@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/minimap/road_network.h"
+#include "play/traffic_light.h"
+#include "play/traffic_signal_cycle.h"
+
+namespace sb {
+
+// Runs the lights of every signalled junction of the road network and lights their signal
+// heads. It is street furniture: it keeps running while the traffic is switched off.
+class TrafficSignalController : public Component {
+ public:
+  std::shared_ptr<const RoadNetwork> Network;
+  std::vector<TrafficLight*> Lights;
+
+  // The light for cars coming in on `road` at `node`; green where there are no signals.
+  TrafficLight::Colour LightFor(int node, int road) const;
+  const std::vector<TrafficSignalCycle>& Cycles() const { return cycles_; }
+  double CycleTime() const { return time_; }
+  // Advances the lights by `dt` seconds (FixedUpdate calls it).
+  void Advance(double dt);
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void Prepare();
+
+  std::vector<TrafficSignalCycle> cycles_;
+  std::vector<int> cycleAt_;  // index into cycles_ by node, or -1
+  std::shared_ptr<const RoadNetwork> preparedFor_;
+  double time_ = 0;
+};
+
+}  // namespace sb

@@ -1,0 +1,67 @@
+#include "play/traffic_signal_cycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sb {
+namespace {
+
+// Directions closer to opposite than this (about 135 degrees apart) share a phase.
+constexpr float kOppositeCos = -0.7f;
+
+}  // namespace
+
+TrafficSignalCycle::TrafficSignalCycle(const RoadNetwork& network, int node, double offset)
+    : node_(node), offset_(offset) {
+  struct Approach {
+    int Road;
+    Vector3 Direction;
+  };
+  std::vector<Approach> approaches;
+  for (int lane : network.LanesInto(node)) {
+    const RoadNetwork::Lane& l = network.Lanes()[lane];
+    const bool known = std::any_of(approaches.begin(), approaches.end(),
+                                   [&](const Approach& a) { return a.Road == l.Road; });
+    if (!known) approaches.push_back({l.Road, l.Direction});
+  }
+  std::vector<bool> grouped(approaches.size(), false);
+  for (std::size_t i = 0; i < approaches.size(); ++i) {
+    if (grouped[i]) continue;
+    grouped[i] = true;
+    std::vector<int> phase{approaches[i].Road};
+    int partner = -1;
+    float mostOpposite = kOppositeCos;
+    for (std::size_t j = i + 1; j < approaches.size(); ++j) {
+      const float d = Vector3::Dot(approaches[i].Direction, approaches[j].Direction);
+      if (!grouped[j] && d < mostOpposite) {
+        mostOpposite = d;
+        partner = static_cast<int>(j);
+      }
+    }
+    if (partner >= 0) {
+      grouped[partner] = true;
+      phase.push_back(approaches[partner].Road);
+    }
+    phases_.push_back(std::move(phase));
+  }
+}
+
+TrafficLight::Colour TrafficSignalCycle::StateFor(int road, double time) const {
+  const double slot = kGreen + kAmber + kAllRed;
+  const double cycle = CycleLength();
+  if (cycle <= 0) return TrafficLight::Colour::Green;
+  double t = std::fmod(time + offset_, cycle);
+  if (t < 0) t += cycle;
+  const auto current = static_cast<std::size_t>(t / slot);
+  for (std::size_t p = 0; p < phases_.size(); ++p) {
+    if (std::find(phases_[p].begin(), phases_[p].end(), road) == phases_[p].end()) continue;
+    if (p != current) return TrafficLight::Colour::Red;
+    const double into = t - slot * static_cast<double>(p);
+    if (into < kGreen) return TrafficLight::Colour::Green;
+    if (into < kGreen + kAmber) return TrafficLight::Colour::Amber;
+    return TrafficLight::Colour::Red;
+  }
+  return TrafficLight::Colour::Green;
+}
+
+}  // namespace sb

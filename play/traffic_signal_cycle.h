@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/minimap/road_network.h"
+#include "play/traffic_light.h"
+
+namespace sb {
+
+// The light sequence of one signalled junction. Roads coming in from opposite sides share a
+// phase; the phases take turns: green, amber, then a moment of red all round.
+class TrafficSignalCycle {
+ public:
+  static constexpr double kGreen = 9;
+  static constexpr double kAmber = 3;
+  static constexpr double kAllRed = 1;
+
+  TrafficSignalCycle(const RoadNetwork& network, int node, double offset);
+
+  int Node() const { return node_; }
+  int PhaseCount() const { return static_cast<int>(phases_.size()); }
+  double CycleLength() const { return PhaseCount() * (kGreen + kAmber + kAllRed); }
+  // The light shown at `time` to cars coming in on `road`; green for a road not signalled here.
+  TrafficLight::Colour StateFor(int road, double time) const;
+
+ private:
+  int node_;
+  double offset_;
+  std::vector<std::vector<int>> phases_;  // the incoming roads of each phase
+};
+
+}  // namespace sb

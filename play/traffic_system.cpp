@@ -1,0 +1,647 @@
+#include "play/traffic_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "play/traffic_car.h"
+#include "play/traffic_signal_controller.h"
+
+namespace sb {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Following: the intelligent-driver model's acceleration, comfortable braking, time headway and
+// bumper gap in a queue.
+constexpr float kAcceleration = 2.4f;
+constexpr float kComfortBraking = 2.5f;
+constexpr float kHeadway = 1.2f;
+constexpr float kQueueGap = 2.0f;
+// Never closer than this to anything ahead, whatever the model says.
+constexpr float kMinGap = 0.4f;
+constexpr float kTurnSpeed = 6.5f;  // m/s through a corner
+// A car asks for its way through a junction this far (plus its braking distance) ahead.
+constexpr float kAskAhead = 8;
+// Cars this near a junction are the ones a car entering it gives way to.
+constexpr float kYieldRange = 30;
+constexpr float kLookahead = 80;
+constexpr float kBusMargin = 0.5f;
+constexpr float kBusProbeStep = 1.0f;
+constexpr float kStopped = 0.1f;
+// A new place keeps this far from the buses, so no car appears under the player's eyes.
+constexpr float kSpawnClearOfBus = 30;
+constexpr int kSpawnAttempts = 60;
+constexpr int kGroundRayEvery = 10;
+constexpr int kRetryEvery = 100;
+constexpr float kLongVehicle = 6;   // metres
+constexpr float kStopLineBack = 1;  // metres short of the lane's end a waiting car stands
+constexpr float kSweepRange = 30;   // metres round a junction a long vehicle looks out
+constexpr float kSweepMargin = 0.3f;
+constexpr float kPatience = 5;
+constexpr float kDrivingOff = 3;  // m/s     // seconds at a standstill before a car insists on its
+                                  // turn  // steps between one car's ground rays
+
+float FlatDistance(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// A point along a polyline, with the direction of the piece it lies on.
+Vector3 AlongPolyline(const std::vector<Vector3>& points, float s, Vector3* direction) {
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const Vector3 d = points[k] - points[k - 1];
+    const float len = FlatDistance(points[k], points[k - 1]);
+    if (s <= len || k + 1 == points.size()) {
+      if (direction && len > 1e-6f) *direction = d / len;
+      return points[k - 1] + d * (len > 1e-6f ? std::clamp(s / len, 0.0f, 1.0f) : 0.0f);
+    }
+    s -= len;
+  }
+  return points.empty() ? Vector3{} : points.back();
+}
+
+}  // namespace
+
+void TrafficSystem::Awake() {
+  physics_ = GetWorld().Services().Get<Physics>();
+  random_.Seed(Seed);
+  Prepare();
+}
+
+void TrafficSystem::OnEnable() {
+  if (!placed_) return;
+  // Back on after a while off: a bus may now stand where a car stood.
+  GatherBuses();
+  Sort();
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    const Vector3 at = PositionOf(*cars_[i].View);
+    if (OnBus(at, cars_[i].View->Length)) Respawn(static_cast<int>(i));
+  }
+}
+
+void TrafficSystem::FixedUpdate() {
+  Step(static_cast<float>(GetWorld().GetTime().FixedDeltaTime()));
+}
+
+void TrafficSystem::Prepare() {
+  if (!Network || preparedFor_ == Network) return;
+  preparedFor_ = Network;
+  const RoadNetwork& net = *Network;
+  conflicts_ = std::make_unique<TrafficTurnConflicts>(net);
+  onLane_.assign(net.Lanes().size(), {});
+  onTurn_.assign(net.Turns().size(), {});
+  inBox_.assign(net.Nodes().size(), {});
+  approaching_.assign(net.Nodes().size(), {});
+}
+
+void TrafficSystem::PlaceCars() {
+  Prepare();
+  if (!Network) return;
+  cars_.clear();
+  for (auto& box : inBox_) box.clear();
+  for (TrafficCar* view : Cars) {
+    Car car;
+    car.View = view;
+    car.Pose = &view->GetTransform();
+    car.SpeedFactor = random_.Range(0.8f, 1.0f);
+    cars_.push_back(car);
+    view->Lane = -1;
+  }
+  GatherBuses();
+  Sort();
+  for (std::size_t i = 0; i < cars_.size(); ++i) Respawn(static_cast<int>(i));
+  placed_ = true;
+}
+
+TrafficLight::Colour TrafficSystem::LightFor(int node, int road) const {
+  return Signals && Signals->IsActiveAndEnabled() ? Signals->LightFor(node, road)
+                                                  : TrafficLight::Colour::Green;
+}
+
+float TrafficSystem::SegmentLength(const TrafficCar& car) const {
+  return car.OnTurn ? Network->Turns()[car.Turn].Length : Network->Lanes()[car.Lane].Length;
+}
+
+Vector3 TrafficSystem::PositionOf(const TrafficCar& car) const {
+  if (!Network || car.Lane < 0) return car.GetTransform().Position();
+  if (car.OnTurn) return AlongPolyline(Network->Turns()[car.Turn].Path, car.Along, nullptr);
+  const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+  return lane.Start + lane.Direction * car.Along;
+}
+
+bool TrafficSystem::IsStraight(int turn) const {
+  const RoadNetwork::Turn& t = Network->Turns()[turn];
+  return Vector3::Dot(Network->Lanes()[t.FromLane].Direction,
+                      Network->Lanes()[t.ToLane].Direction) > 0.9f;
+}
+
+int TrafficSystem::PickTurn(int lane) {
+  const auto turns = Network->TurnsFrom(lane);
+  if (turns.empty()) return -1;
+  return turns[static_cast<std::size_t>(random_.Range(0, static_cast<int>(turns.size())))];
+}
+
+// --- one step --------------------------------------------------------------------------------
+
+void TrafficSystem::Step(float dt) {
+  if (!Network || Network->Empty()) return;
+  if (!placed_) PlaceCars();
+  ++steps_;
+  GatherBuses();
+  Sort();
+  for (std::size_t i = 0; i < cars_.size(); ++i) Plan(static_cast<int>(i), dt);
+  for (std::size_t i = 0; i < cars_.size(); ++i) Move(static_cast<int>(i), dt);
+}
+
+void TrafficSystem::GatherBuses() {
+  buses_.clear();
+  for (const BoxCollider* box : Obstacles) {
+    if (!box || !box->IsActiveAndEnabled()) continue;
+    const Transform& t = box->GetTransform();
+    const Vector3 right = t.Right();
+    const Vector3 forward = t.Forward();
+    buses_.push_back({t.TransformPoint(box->Center), Vector3{right.x, 0, right.z}.Normalized(),
+                      Vector3{forward.x, 0, forward.z}.Normalized(), box->Size.x / 2,
+                      box->Size.z / 2});
+  }
+}
+
+// Who is where: the cars of each lane and turn, and the cars nearing each junction.
+void TrafficSystem::Sort() {
+  for (auto& l : onLane_) l.clear();
+  for (auto& t : onTurn_) t.clear();
+  for (auto& a : approaching_) a.clear();
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    const TrafficCar& car = *cars_[i].View;
+    if (car.Lane < 0) continue;
+    if (car.OnTurn) {
+      onTurn_[car.Turn].push_back(static_cast<int>(i));
+      continue;
+    }
+    onLane_[car.Lane].push_back(static_cast<int>(i));
+  }
+  // Only the first car waiting in each lane can go next; those behind it do not count.
+  for (std::size_t l = 0; l < onLane_.size(); ++l) {
+    int head = -1;
+    for (int i : onLane_[l]) {
+      const TrafficCar& car = *cars_[i].View;
+      if (cars_[i].Granted || car.Turn < 0) continue;
+      if (head < 0 || car.Along > cars_[head].View->Along) head = i;
+    }
+    if (head < 0) continue;
+    const RoadNetwork::Lane& lane = Network->Lanes()[l];
+    const TrafficCar& car = *cars_[head].View;
+    const float frontToEnd = lane.Length - car.Along - car.Length / 2;
+    if (frontToEnd < kYieldRange) approaching_[lane.To].push_back({head, frontToEnd});
+  }
+}
+
+void TrafficSystem::Plan(int i, float dt) {
+  Car& c = cars_[i];
+  TrafficCar& car = *c.View;
+  if (car.Lane < 0) {
+    c.NewSpeed = 0;
+    return;
+  }
+  const float v = car.Speed;
+  const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+  float desired = lane.Speed * c.SpeedFactor;
+  float obstacleSpeed = 0;
+  float gap = LeaderGap(i, obstacleSpeed);
+
+  if (car.OnTurn) {
+    if (!IsStraight(car.Turn)) desired = std::min(desired, kTurnSpeed);
+  } else if (car.Turn >= 0) {
+    const float frontToEnd = lane.Length - car.Along - car.Length / 2;
+    if (!c.Granted && frontToEnd < v * v / (2 * kComfortBraking) + kAskAhead) {
+      TryEnter(i, frontToEnd);
+    }
+    if (!c.Granted && frontToEnd - kStopLineBack < gap) {
+      gap = frontToEnd - kStopLineBack;
+      obstacleSpeed = 0;
+    }
+    // Slow down for the corner before reaching it.
+    if (!IsStraight(car.Turn)) {
+      desired = std::min(desired, std::sqrt(kTurnSpeed * kTurnSpeed +
+                                            2 * kComfortBraking * std::max(0.0f, frontToEnd)));
+    }
+  }
+  const float lookahead = v * v / (2 * kComfortBraking) + 12;
+  const float busGap = ProbeGap(i, lookahead, buses_);
+  car.BlockedByBus = busGap < gap && busGap < lookahead;
+  if (busGap < gap) {
+    gap = busGap;
+    obstacleSpeed = 0;
+  }
+
+  // A long vehicle swinging through the junction ahead is kept clear of, whatever its path.
+  const int node = car.OnTurn ? Network->Turns()[car.Turn].Node : lane.To;
+  if (!inBox_[node].empty()) {
+    std::vector<Footprint>& sweeping = scratch_;
+    sweeping.clear();
+    for (int j : inBox_[node]) {
+      const TrafficCar& other = *cars_[j].View;
+      if (j != i && other.Length > kLongVehicle && other.Turn != car.Turn &&
+          !(other.Lane == car.Lane && !other.OnTurn)) {
+        sweeping.push_back(FootprintOf(j, kSweepMargin));
+      }
+    }
+    const float sweepGap = ProbeGap(i, lookahead, sweeping);
+    if (sweepGap < gap) {
+      gap = sweepGap;
+      obstacleSpeed = 0;
+    }
+  }
+
+  // The intelligent-driver model, then a hard limit that keeps a gap whatever happens.
+  float accel = kAcceleration * (1 - std::pow(v / std::max(desired, 0.1f), 4.0f));
+  if (gap < kInfinity) {
+    const float wanted =
+        kQueueGap +
+        std::max(0.0f, v * kHeadway + v * (v - obstacleSpeed) /
+                                          (2 * std::sqrt(kAcceleration * kComfortBraking)));
+    const float s = std::max(gap, 0.01f);
+    accel -= kAcceleration * (wanted / s) * (wanted / s);
+  }
+  float next = std::max(0.0f, v + accel * dt);
+  if (next * dt > gap - kMinGap) next = std::max(0.0f, (gap - kMinGap) / dt);
+  c.NewSpeed = next;
+}
+
+void TrafficSystem::Move(int i, float dt) {
+  Car& c = cars_[i];
+  TrafficCar& car = *c.View;
+  if (car.Lane < 0) {
+    // Off the road since no place was free: try again now and then.
+    if ((steps_ + static_cast<std::uint64_t>(i)) % kRetryEvery == 0) Respawn(i);
+    return;
+  }
+  car.Speed = c.NewSpeed;
+  car.StoppedFor = car.Speed < kStopped ? car.StoppedFor + dt : 0;
+  car.Along += car.Speed * dt;
+  for (int guard = 0; guard < 4 && car.Along > SegmentLength(car); ++guard) {
+    if (!car.OnTurn) {
+      if (car.Turn < 0) {
+        // A lane nothing leaves (a one-way road into a dead end): the car goes elsewhere.
+        Respawn(i);
+        return;
+      }
+      if (!c.Granted) {
+        car.Along = SegmentLength(car);
+        car.Speed = 0;
+        break;
+      }
+      car.Along -= SegmentLength(car);
+      car.OnTurn = true;
+    } else {
+      car.Along -= SegmentLength(car);
+      car.OnTurn = false;
+      car.Lane = Network->Turns()[car.Turn].ToLane;
+      car.Turn = PickTurn(car.Lane);
+      c.Granted = false;
+    }
+  }
+  // Out of the junction once its tail is.
+  if (c.BoxNode >= 0 && !car.OnTurn && car.Lane == c.BoxExit &&
+      car.Along >= car.Length / 2 + kMinGap) {
+    Release(i);
+  }
+  Pose(i);
+}
+
+void TrafficSystem::Pose(int i) {
+  Car& c = cars_[i];
+  const TrafficCar& car = *c.View;
+  Vector3 direction{0, 0, 1};
+  Vector3 at;
+  if (car.OnTurn) {
+    at = AlongPolyline(Network->Turns()[car.Turn].Path, car.Along, &direction);
+  } else {
+    const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+    at = lane.Start + lane.Direction * car.Along;
+    direction = lane.Direction;
+  }
+  if (GroundRays && physics_ && (steps_ + static_cast<std::uint64_t>(i)) % kGroundRayEvery == 0) {
+    Ground(i);
+  }
+  at.y = c.GroundY;
+  c.Position = at;
+  c.Heading = direction;
+  c.Pose->SetPositionAndRotation(at, Quaternion::LookRotation(direction));
+}
+
+void TrafficSystem::Ground(int i) {
+  Car& c = cars_[i];
+  const Vector3 at = c.Position;
+  for (const RaycastHit& hit : physics_->RaycastAll(at + Vector3{0, 4, 0}, {0, -1, 0}, 8)) {
+    // Only the town's own ground counts, not another car or a trigger volume.
+    if (!hit.HitCollider || hit.HitCollider->IsTrigger || hit.HitCollider->AttachedRigidbody()) {
+      continue;
+    }
+    c.GroundY = hit.Point.y;
+    return;
+  }
+}
+
+// --- junctions -------------------------------------------------------------------------------
+
+bool TrafficSystem::MayGo(int i, float frontToEnd) const {
+  const TrafficCar& car = *cars_[i].View;
+  const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+  switch (LightFor(lane.To, lane.Road)) {
+    case TrafficLight::Colour::Green:
+      return true;
+    case TrafficLight::Colour::Amber:
+      // Too close to stop in comfort: go on through.
+      return frontToEnd < car.Speed * car.Speed / (2 * kComfortBraking * 1.5f);
+    case TrafficLight::Colour::Red:
+      break;
+  }
+  return false;
+}
+
+bool TrafficSystem::ExitHasRoom(int i) const {
+  const TrafficCar& car = *cars_[i].View;
+  const int exit = Network->Turns()[car.Turn].ToLane;
+  for (int j : onLane_[exit]) {
+    const TrafficCar& other = *cars_[j].View;
+    // A car driving off leaves room by the time this one is through.
+    if (other.Along - other.Length / 2 < car.Length + kQueueGap && other.Speed < kDrivingOff) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A car kept waiting long goes first, the longest waiting before the others; otherwise straight
+// on goes before turning across, then the car nearer its line, then the older car.
+bool TrafficSystem::Outranks(int a, float aFront, int b, float bFront) const {
+  const float aWait = cars_[a].View->StoppedFor;
+  const float bWait = cars_[b].View->StoppedFor;
+  if (aWait > kPatience || bWait > kPatience) {
+    if (aWait != bWait) return aWait > bWait;
+    return a < b;
+  }
+  const bool aStraight = IsStraight(cars_[a].View->Turn);
+  const bool bStraight = IsStraight(cars_[b].View->Turn);
+  if (aStraight != bStraight) return aStraight;
+  if (std::abs(aFront - bFront) > 0.5f) return aFront < bFront;
+  return a < b;
+}
+
+// Two moves that may not share a junction at once.
+bool TrafficSystem::Clash(int a, int b) const {
+  const TrafficCar& x = *cars_[a].View;
+  const TrafficCar& y = *cars_[b].View;
+  return conflicts_->Conflict(x.Turn, y.Turn, x.Length > kLongVehicle || y.Length > kLongVehicle);
+}
+
+bool TrafficSystem::BoxClearFor(int i, int node) const {
+  for (int j : inBox_[node]) {
+    if (Clash(i, j)) return false;
+  }
+  return true;
+}
+
+bool TrafficSystem::TryEnter(int i, float frontToEnd) {
+  Car& c = cars_[i];
+  const TrafficCar& car = *c.View;
+  const int node = Network->Lanes()[car.Lane].To;
+  if (!MayGo(i, frontToEnd) || !ExitHasRoom(i)) return false;
+  if (!BoxClearFor(i, node)) return false;
+  if (car.Length > kLongVehicle && !SweepClear(i, node)) return false;
+  for (const Approach& other : approaching_[node]) {
+    // The cars behind in the same lane wait for this one anyway.
+    const TrafficCar& rival = *cars_[other.Car].View;
+    if (other.Car == i || cars_[other.Car].Granted || rival.Lane == car.Lane) continue;
+    if (!Clash(i, other.Car)) continue;
+    // Giving way only to a car that can go now (one held up itself would hold this one too),
+    // or to one kept waiting long, which claims the junction until it can go.
+    const bool patient = rival.StoppedFor <= kPatience;
+    if (MayGo(other.Car, other.FrontToEnd) &&
+        (!patient || (ExitHasRoom(other.Car) && BoxClearFor(other.Car, node))) &&
+        Outranks(other.Car, other.FrontToEnd, i, frontToEnd)) {
+      return false;
+    }
+  }
+  c.Granted = true;
+  c.BoxNode = node;
+  c.BoxExit = Network->Turns()[car.Turn].ToLane;
+  inBox_[node].push_back(i);
+  return true;
+}
+
+void TrafficSystem::Release(int i) {
+  Car& c = cars_[i];
+  if (c.BoxNode < 0) return;
+  auto& box = inBox_[c.BoxNode];
+  box.erase(std::remove(box.begin(), box.end(), i), box.end());
+  c.BoxNode = -1;
+}
+
+// --- what is ahead ---------------------------------------------------------------------------
+
+float TrafficSystem::LeaderGap(int i, float& leaderSpeed) const {
+  const TrafficCar& car = *cars_[i].View;
+  float best = kInfinity;
+  auto consider = [&](int j, float distance) {
+    const TrafficCar& other = *cars_[j].View;
+    const float gap = distance - (car.Length + other.Length) / 2;
+    if (gap < best) {
+      best = gap;
+      leaderSpeed = other.Speed;
+    }
+  };
+  // The car just ahead on the same lane or turn.
+  for (int j : car.OnTurn ? onTurn_[car.Turn] : onLane_[car.Lane]) {
+    const TrafficCar& other = *cars_[j].View;
+    if (j != i && (other.Along > car.Along || (other.Along == car.Along && j > i))) {
+      consider(j, other.Along - car.Along);
+    }
+  }
+  if (best < kInfinity) return best;
+  float ahead = SegmentLength(car) - car.Along;
+  auto nearestOn = [&](const std::vector<int>& list, float offset) {
+    for (int j : list) consider(j, offset + cars_[j].View->Along);
+  };
+  if (!car.OnTurn) {
+    // Whichever way the car ahead turned, its tail may still be at the lane's end.
+    for (int t : Network->TurnsFrom(car.Lane)) nearestOn(onTurn_[t], ahead);
+    if (best < kInfinity || car.Turn < 0) return best;
+    ahead += Network->Turns()[car.Turn].Length;
+    if (ahead > kLookahead) return best;
+    nearestOn(onLane_[Network->Turns()[car.Turn].ToLane], ahead);
+  } else {
+    const int exit = Network->Turns()[car.Turn].ToLane;
+    nearestOn(onLane_[exit], ahead);
+    if (best < kInfinity) return best;
+    ahead += Network->Lanes()[exit].Length;
+    if (ahead > kLookahead) return best;
+    for (int t : Network->TurnsFrom(exit)) nearestOn(onTurn_[t], ahead);
+  }
+  return best;
+}
+
+std::optional<Vector3> TrafficSystem::PathPoint(int i, float ahead, Vector3* direction) const {
+  const TrafficCar& car = *cars_[i].View;
+  float s = car.Along + ahead;
+  int lane = car.Lane;
+  int turn = car.Turn;
+  bool onTurn = car.OnTurn;
+  for (int step = 0; step < 3; ++step) {
+    if (onTurn) {
+      const RoadNetwork::Turn& t = Network->Turns()[turn];
+      if (s <= t.Length) return AlongPolyline(t.Path, s, direction);
+      s -= t.Length;
+      lane = t.ToLane;
+      turn = -1;
+      onTurn = false;
+    } else {
+      const RoadNetwork::Lane& l = Network->Lanes()[lane];
+      if (s <= l.Length) {
+        if (direction) *direction = l.Direction;
+        return l.Start + l.Direction * s;
+      }
+      if (turn < 0) return std::nullopt;
+      s -= l.Length;
+      onTurn = true;
+    }
+  }
+  return std::nullopt;
+}
+
+bool TrafficSystem::Inside(const Footprint& f, Vector3 p, float margin) {
+  const Vector3 d{p.x - f.Centre.x, 0, p.z - f.Centre.z};
+  return std::abs(Vector3::Dot(d, f.Right)) <= f.HalfWidth + margin &&
+         std::abs(Vector3::Dot(d, f.Forward)) <= f.HalfLength + margin;
+}
+
+bool TrafficSystem::Overlap(const Footprint& a, const Footprint& b) {
+  const Vector3 d{b.Centre.x - a.Centre.x, 0, b.Centre.z - a.Centre.z};
+  for (Vector3 axis : {a.Right, a.Forward, b.Right, b.Forward}) {
+    auto reach = [&](const Footprint& f) {
+      return f.HalfWidth * std::abs(Vector3::Dot(f.Right, axis)) +
+             f.HalfLength * std::abs(Vector3::Dot(f.Forward, axis));
+    };
+    if (std::abs(Vector3::Dot(d, axis)) > reach(a) + reach(b)) return false;
+  }
+  return true;
+}
+
+TrafficSystem::Footprint TrafficSystem::FootprintOf(int i, float grow) const {
+  const TrafficCar& car = *cars_[i].View;
+  const Vector3 f = cars_[i].Heading;
+  return {cars_[i].Position, {f.z, 0, -f.x}, f, car.Width / 2 + grow, car.Length / 2 + grow};
+}
+
+bool TrafficSystem::OnBus(Vector3 p, float margin) const {
+  return std::any_of(buses_.begin(), buses_.end(),
+                     [&](const Footprint& bus) { return Inside(bus, p, margin); });
+}
+
+// How far the car's front may go before it would touch one of `obstacles`, probing its path.
+float TrafficSystem::ProbeGap(int i, float lookahead,
+                              const std::vector<Footprint>& obstacles) const {
+  if (obstacles.empty()) return kInfinity;
+  const TrafficCar& car = *cars_[i].View;
+  const Vector3 at = cars_[i].Position;
+  const float margin = car.Width / 2 + kBusMargin;
+  const bool near = std::any_of(obstacles.begin(), obstacles.end(), [&](const Footprint& o) {
+    return FlatDistance(at, o.Centre) < lookahead + car.Length + o.HalfLength + o.HalfWidth;
+  });
+  if (!near) return kInfinity;
+  for (float s = 0; s <= lookahead; s += kBusProbeStep) {
+    const std::optional<Vector3> front = PathPoint(i, car.Length / 2 + s);
+    if (!front) break;
+    for (const Footprint& o : obstacles) {
+      if (Inside(o, *front, margin)) return std::max(0.0f, s - kBusMargin);
+    }
+  }
+  return kInfinity;
+}
+
+// A long vehicle's way through a junction, swept ahead pose by pose, touches no car standing
+// or moving near it (the cars on its own way keep their distance by following).
+bool TrafficSystem::SweepClear(int i, int node) const {
+  const TrafficCar& car = *cars_[i].View;
+  const RoadNetwork::Turn& turn = Network->Turns()[car.Turn];
+  const Vector3 centre = Network->Nodes()[node].Position;
+  std::vector<Footprint> others;
+  for (std::size_t j = 0; j < cars_.size(); ++j) {
+    const TrafficCar& other = *cars_[j].View;
+    if (static_cast<int>(j) == i || other.Lane < 0) continue;
+    if (!other.OnTurn && (other.Lane == car.Lane || other.Lane == turn.ToLane)) continue;
+    if (other.OnTurn && other.Turn == car.Turn) continue;
+    const Footprint f = FootprintOf(static_cast<int>(j), 0);
+    if (FlatDistance(f.Centre, centre) < kSweepRange) others.push_back(f);
+  }
+  if (others.empty()) return true;
+  const float frontToEnd = Network->Lanes()[car.Lane].Length - car.Along;
+  for (float s = 0; s <= frontToEnd + turn.Length + car.Length / 2; s += kBusProbeStep) {
+    Vector3 d{0, 0, 1};
+    const std::optional<Vector3> at = PathPoint(i, s, &d);
+    if (!at) break;
+    const Footprint pose{
+        *at, {d.z, 0, -d.x}, d, car.Width / 2 + kSweepMargin, car.Length / 2 + kSweepMargin};
+    for (const Footprint& f : others) {
+      if (Overlap(pose, f)) return false;
+    }
+  }
+  return true;
+}
+
+// --- placing ---------------------------------------------------------------------------------
+
+bool TrafficSystem::Respawn(int i) {
+  Car& c = cars_[i];
+  TrafficCar& car = *c.View;
+  Release(i);
+  const auto& lanes = Network->Lanes();
+  for (int attempt = 0; attempt < kSpawnAttempts; ++attempt) {
+    const int lane = random_.Range(0, static_cast<int>(lanes.size()));
+    const RoadNetwork::Lane& l = lanes[lane];
+    if (Network->TurnsFrom(lane).empty() || l.Length < car.Length + 2 * kQueueGap) continue;
+    const float along = random_.Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
+    const Vector3 at = l.Start + l.Direction * along;
+    bool free = true;
+    for (int j : onLane_[lane]) {
+      const TrafficCar& other = *cars_[j].View;
+      free = free && (j == i || std::abs(other.Along - along) >
+                                    (car.Length + other.Length) / 2 + 2 * kQueueGap);
+    }
+    for (const Footprint& bus : buses_)
+      free = free && FlatDistance(at, bus.Centre) > kSpawnClearOfBus;
+    if (!free) continue;
+    auto& from = onLane_[lane];
+    if (car.Lane >= 0 && !car.OnTurn) {
+      auto& old = onLane_[car.Lane];
+      old.erase(std::remove(old.begin(), old.end(), i), old.end());
+    } else if (car.Lane >= 0) {
+      auto& old = onTurn_[car.Turn];
+      old.erase(std::remove(old.begin(), old.end(), i), old.end());
+    }
+    from.push_back(i);
+    if (!car.Object().ActiveSelf()) car.Object().SetActive(true);
+    car.Lane = lane;
+    car.OnTurn = false;
+    car.Along = along;
+    car.Turn = PickTurn(lane);
+    car.Speed = 0;
+    car.StoppedFor = 0;
+    c.Granted = false;
+    Pose(i);
+    return true;
+  }
+  // Nowhere free: the car waits off the road, hidden, until the next try.
+  car.Lane = -1;
+  car.Object().SetActive(false);
+  return false;
+}
+
+}  // namespace sb

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/random.h"
+#include "platform/minimap/road_network.h"
+#include "play/traffic_light.h"
+#include "play/traffic_turn_conflicts.h"
+
+namespace sb {
+
+class BoxCollider;
+class Physics;
+class TrafficCar;
+class TrafficSignalController;
+class Transform;
+
+// Drives the town's traffic along the road network, one fixed step at a time. The cars are
+// kinematic bodies that follow their lane's centre: they keep their distance to the car ahead,
+// stop at red lights, take turns at junctions (a car goes only when its way through is clear,
+// straight on before turning across, first come first served otherwise, and never into a
+// junction it cannot leave), and stop short of the player's bus. Switching the system's object
+// off switches all of them off at once.
+class TrafficSystem : public Component {
+ public:
+  std::shared_ptr<const RoadNetwork> Network;
+  std::vector<TrafficCar*> Cars;               // made by the scene builder; placed here
+  TrafficSignalController* Signals = nullptr;  // none: every junction is unsignalled
+  std::vector<BoxCollider*> Obstacles;         // the buses; inactive ones are ignored
+  std::uint64_t Seed = 1;
+  bool GroundRays = true;  // one ray down per car, now and then, to sit on bridges and slopes
+
+  // Puts every car at a free place in a lane, clear of the buses. Runs by itself before the
+  // first step; a test may call it at once.
+  void PlaceCars();
+  // One step of `dt` seconds (FixedUpdate calls it).
+  void Step(float dt);
+  TrafficLight::Colour LightFor(int node, int road) const;
+  // Where a car's centre is on its lane or turn, and which way it faces there.
+  Vector3 PositionOf(const TrafficCar& car) const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+ private:
+  struct Car {
+    TrafficCar* View = nullptr;
+    Transform* Pose = nullptr;
+    float SpeedFactor = 1;
+    bool Granted = false;  // may drive through the junction at its lane's end
+    int BoxNode = -1;      // the junction it holds a way through
+    int BoxExit = -1;      // the lane that way leads into
+    float GroundY = 0;
+    float NewSpeed = 0;
+    Vector3 Position;  // where Pose last put it
+    Vector3 Heading{0, 0, 1};
+  };
+  struct Footprint {
+    Vector3 Centre;
+    Vector3 Right;
+    Vector3 Forward;
+    float HalfWidth;
+    float HalfLength;
+  };
+  struct Approach {
+    int Car;
+    float FrontToEnd;
+  };
+
+  void Prepare();
+  void GatherBuses();
+  void Sort();
+  void Plan(int i, float dt);
+  void Move(int i, float dt);
+  void Pose(int i);
+  bool TryEnter(int i, float frontToEnd);
+  bool MayGo(int i, float frontToEnd) const;
+  bool ExitHasRoom(int i) const;
+  bool BoxClearFor(int i, int node) const;
+  bool Clash(int a, int b) const;
+  bool Outranks(int a, float aFront, int b, float bFront) const;
+  float LeaderGap(int i, float& leaderSpeed) const;
+  static bool Inside(const Footprint& f, Vector3 p, float margin);
+  static bool Overlap(const Footprint& a, const Footprint& b);
+  Footprint FootprintOf(int i, float grow) const;
+  float ProbeGap(int i, float lookahead, const std::vector<Footprint>& obstacles) const;
+  bool SweepClear(int i, int node) const;
+  bool OnBus(Vector3 p, float margin) const;
+  std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
+  float SegmentLength(const TrafficCar& car) const;
+  int PickTurn(int lane);
+  bool Respawn(int i);
+  void Release(int i);
+  void Ground(int i);
+  bool IsStraight(int turn) const;
+
+  std::vector<Car> cars_;
+  std::vector<std::vector<int>> onLane_;  // cars by lane, then by turn
+  std::vector<std::vector<int>> onTurn_;
+  std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
+  std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
+  std::vector<Footprint> buses_;
+  std::vector<Footprint> scratch_;
+  std::unique_ptr<TrafficTurnConflicts> conflicts_;
+  std::shared_ptr<const RoadNetwork> preparedFor_;
+  Random random_;
+  Physics* physics_ = nullptr;
+  std::uint64_t steps_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace sb

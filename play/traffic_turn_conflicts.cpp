@@ -1,0 +1,83 @@
+#include "play/traffic_turn_conflicts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sb {
+namespace {
+
+float Cross2(Vector3 a, Vector3 b) {
+  return a.x * b.z - a.z * b.x;
+}
+
+float PointSegment(Vector3 p, Vector3 a, Vector3 b) {
+  const Vector3 ab{b.x - a.x, 0, b.z - a.z};
+  const Vector3 ap{p.x - a.x, 0, p.z - a.z};
+  const float len2 = ab.SqrMagnitude();
+  const float t = len2 > 1e-12f ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0;
+  return (ap - ab * t).Magnitude();
+}
+
+float SegmentSegment(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  const Vector3 ab = b - a, cd = d - c, ac = c - a;
+  const float denom = Cross2(ab, cd);
+  if (std::abs(denom) > 1e-9f) {
+    const float t = Cross2(ac, cd) / denom;
+    const float u = Cross2(ac, ab) / denom;
+    if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return 0;
+  }
+  return std::min(
+      {PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
+}
+
+float Separation(const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
+  float best = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    for (std::size_t j = 1; j < q.size(); ++j) {
+      best = std::min(best, SegmentSegment(p[i - 1], p[i], q[j - 1], q[j]));
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+TrafficTurnConflicts::TrafficTurnConflicts(const RoadNetwork& network) {
+  const auto& turns = network.Turns();
+  localIndex_.resize(turns.size());
+  nodeOf_.resize(turns.size());
+  countAt_.assign(network.Nodes().size(), 0);
+  std::vector<std::vector<int>> at(network.Nodes().size());
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    nodeOf_[t] = turns[t].Node;
+    localIndex_[t] = countAt_[turns[t].Node]++;
+    at[turns[t].Node].push_back(static_cast<int>(t));
+  }
+  matrices_.resize(network.Nodes().size());
+  for (std::size_t n = 0; n < at.size(); ++n) {
+    const std::size_t k = at[n].size();
+    matrices_[n].assign(k * k, 0);
+    for (std::size_t i = 0; i < k; ++i) {
+      for (std::size_t j = i + 1; j < k; ++j) {
+        const auto& p = turns[at[n][i]].Path;
+        const auto& q = turns[at[n][j]].Path;
+        const float gap = Separation(p, q);
+        // A straight path is two points; a curve has more.
+        const bool curved = p.size() > 2 || q.size() > 2;
+        const char level = gap < kClearance ? 2 : (curved && gap < kWideClearance ? 1 : 0);
+        matrices_[n][i * k + j] = matrices_[n][j * k + i] = level;
+      }
+    }
+  }
+}
+
+bool TrafficTurnConflicts::Conflict(int turnA, int turnB, bool longVehicle) const {
+  if (turnA == turnB || nodeOf_[turnA] != nodeOf_[turnB]) return false;
+  const auto k = static_cast<std::size_t>(countAt_[nodeOf_[turnA]]);
+  return matrices_[nodeOf_[turnA]][static_cast<std::size_t>(localIndex_[turnA]) * k +
+                                   static_cast<std::size_t>(localIndex_[turnB])] >=
+         (longVehicle ? 1 : 2);
+}
+
+}  // namespace sb

@@ -1,0 +1,111 @@
+#include "scenes/traffic_builder.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/math/quaternion.h"
+#include "platform/minimap/road_network.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/model_renderer.h"
+#include "play/traffic_car.h"
+#include "play/traffic_light.h"
+#include "play/traffic_signal_controller.h"
+#include "play/traffic_system.h"
+
+namespace sb {
+namespace {
+
+struct Body {
+  TrafficCar::Kind Kind;
+  const char* Model;
+  Vector3 Size;  // width, height, length
+};
+
+constexpr Body kCar{TrafficCar::Kind::Car, "car", {1.8f, 1.5f, 4.4f}};
+constexpr Body kVan{TrafficCar::Kind::Van, "van", {2.0f, 2.3f, 5.4f}};
+constexpr Body kBus{TrafficCar::Kind::Bus, "traffic_bus", {2.5f, 3.1f, 11.0f}};
+
+// Paint colours of the town's cars, so a street of them does not read as one.
+constexpr Color kPaints[] = {{0.8f, 0.1f, 0.1f, 1},   {0.15f, 0.3f, 0.75f, 1},
+                             {0.9f, 0.9f, 0.92f, 1},  {0.12f, 0.12f, 0.14f, 1},
+                             {0.55f, 0.57f, 0.6f, 1}, {0.2f, 0.55f, 0.3f, 1},
+                             {0.95f, 0.75f, 0.2f, 1}, {0.4f, 0.2f, 0.5f, 1}};
+
+constexpr float kPoleHeight = 3.2f;
+// The head stands on the pavement beside the stop line.
+constexpr float kKerbClearance = 1.2f;
+
+TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int n) {
+  GameObject& o = world.CreateObject("TrafficCar" + std::to_string(n), &parent);
+  o.SetTag("Traffic");
+  auto& rb = o.AddComponent<Rigidbody>();
+  rb.IsKinematic = true;
+  rb.UseGravity = false;
+  rb.Mass = body.Kind == TrafficCar::Kind::Bus ? 12000.0f : 1400.0f;
+  auto& box = o.AddComponent<BoxCollider>();
+  box.Size = body.Size;
+  box.Center = {0, body.Size.y / 2, 0};
+  auto& model = o.AddComponent<ModelRenderer>();
+  model.Model = body.Model;
+  model.Tint = kPaints[static_cast<std::size_t>(n) % std::size(kPaints)];
+  auto& car = o.AddComponent<TrafficCar>();
+  car.Type = body.Kind;
+  car.Width = body.Size.x;
+  car.Length = body.Size.z;
+  return car;
+}
+
+}  // namespace
+
+TrafficSignalController& TrafficBuilder::BuildSignals(World& world, GameObject& streets,
+                                                      std::shared_ptr<const RoadNetwork> network) {
+  GameObject& root = world.CreateObject("TrafficLights", &streets);
+  auto& controller = root.AddComponent<TrafficSignalController>();
+  controller.Network = network;
+  if (!network) return controller;
+  const RoadNetwork& net = *network;
+  for (std::size_t n = 0; n < net.Nodes().size(); ++n) {
+    const RoadNetwork::Node& node = net.Nodes()[n];
+    if (!node.Signals) continue;
+    // One head per road coming in, beside its outermost lane.
+    for (int laneIndex : net.LanesInto(static_cast<int>(n))) {
+      const RoadNetwork::Lane& lane = net.Lanes()[laneIndex];
+      if (lane.Index != net.Roads()[lane.Road].Lanes - 1) continue;
+      const Vector3 right{lane.Direction.z, 0, -lane.Direction.x};
+      GameObject& head = world.CreateObject(
+          "TrafficLight_" + node.Id + "_from_" + net.Nodes()[lane.From].Id, &root);
+      head.GetTransform().SetPosition(lane.End + right * (net.LaneWidth() / 2 + kKerbClearance));
+      head.GetTransform().SetRotation(Quaternion::LookRotation(-lane.Direction));
+      auto& pole = head.AddComponent<BoxCollider>();
+      pole.Size = {0.3f, kPoleHeight, 0.3f};
+      pole.Center = {0, kPoleHeight / 2, 0};
+      head.AddComponent<ModelRenderer>().Model = "traffic_light";
+      auto& light = head.AddComponent<TrafficLight>();
+      light.Node = static_cast<int>(n);
+      light.Road = lane.Road;
+      controller.Lights.push_back(&light);
+    }
+  }
+  return controller;
+}
+
+TrafficSystem& TrafficBuilder::BuildTraffic(World& world, GameObject& traffic,
+                                            std::shared_ptr<const RoadNetwork> network,
+                                            TrafficSignalController* signals,
+                                            const std::vector<BoxCollider*>& buses, Mix mix) {
+  auto& system = traffic.AddComponent<TrafficSystem>();
+  system.Network = std::move(network);
+  system.Signals = signals;
+  system.Obstacles = buses;
+  int n = 0;
+  for (auto [count, body] :
+       {std::pair{mix.Buses, &kBus}, std::pair{mix.Vans, &kVan}, std::pair{mix.Cars, &kCar}}) {
+    for (int i = 0; i < count; ++i) system.Cars.push_back(&MakeVehicle(world, traffic, *body, ++n));
+  }
+  return system;
+}
+
+}  // namespace sb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace sb {
+
+class BoxCollider;
+class GameObject;
+class RoadNetwork;
+class TrafficSignalController;
+class TrafficSystem;
+class World;
+
+// Builds the town's traffic over a road network: the signal heads of every signalled junction
+// (street furniture, under `streets`) and the cars, vans and buses under `traffic`, the object
+// the traffic setting switches.
+class TrafficBuilder {
+ public:
+  struct Mix {
+    int Cars = 26;
+    int Vans = 4;
+    int Buses = 2;
+  };
+
+  static TrafficSignalController& BuildSignals(World& world, GameObject& streets,
+                                               std::shared_ptr<const RoadNetwork> network);
+  // `buses` are the player's buses: the traffic stops short of whichever is active.
+  static TrafficSystem& BuildTraffic(World& world, GameObject& traffic,
+                                     std::shared_ptr<const RoadNetwork> network,
+                                     TrafficSignalController* signals,
+                                     const std::vector<BoxCollider*>& buses, Mix mix);
+};
+
+}  // namespace sb

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/math/quaternion.h"
+#include "platform/minimap/road_network.h"
+#include "platform/minimap/road_network_loader.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/model_renderer.h"
+#include "play/traffic_car.h"
+#include "play/traffic_light.h"
+#include "play/traffic_signal_controller.h"
+#include "play/traffic_system.h"
+#include "scenes/traffic_builder.h"
+
+namespace sb {
+namespace {
+
+// A 5 × 5 grid of junctions 90 m apart with every kind of place a car meets: signals at the
+// four inner crossings and the centre, a two-lane avenue along z = 180, a one-way street, a
+// dead-end spur off the west edge and a forbidden left turn.
+std::string TownFixture() {
+  std::string nodes, roads;
+  auto id = [](int x, int z) { return "J" + std::to_string(x) + "_" + std::to_string(z); };
+  auto add = [](std::string& list, const std::string& item) {
+    list += (list.empty() ? "" : ",") + item;
+  };
+  for (int x = 0; x < 5; ++x) {
+    for (int z = 0; z < 5; ++z) {
+      const bool signals =
+          (x == 1 || x == 3 || x == 2) && (z == 1 || z == 3 || z == 2) && (x + z) % 2 == 0;
+      add(nodes, "{\"id\":\"" + id(x, z) + "\",\"x\":" + std::to_string(90 * x) + ",\"z\":" +
+                     std::to_string(90 * z) + (signals ? ",\"signals\":true" : "") + "}");
+      if (x < 4) {
+        add(roads, "{\"id\":\"E" + id(x, z) + "\",\"from\":\"" + id(x, z) + "\",\"to\":\"" +
+                       id(x + 1, z) + "\"" + (z == 2 ? ",\"lanes\":2" : "") + "}");
+      }
+      if (z < 4) {
+        add(roads, "{\"id\":\"N" + id(x, z) + "\",\"from\":\"" + id(x, z) + "\",\"to\":\"" +
+                       id(x, z + 1) + "\"" + (x == 3 && z == 0 ? ",\"oneWay\":true" : "") + "}");
+      }
+    }
+  }
+  add(nodes, R"({"id":"SPUR","x":-60,"z":90,"kind":"end"})");
+  add(roads, R"({"id":"S","from":"J0_1","to":"SPUR","speed":30})");
+  return "{\"nodes\":[" + nodes + "],\"roads\":[" + roads +
+         R"(],"noTurns":[{"at":"J2_2","from":"J1_2","to":"J2_3"}]})";
+}
+
+struct Obb {
+  Vector3 Centre, Right, Forward;
+  float HalfWidth, HalfLength;
+};
+
+Obb Footprint(const Transform& t, Vector3 size, Vector3 centre = {}) {
+  const Vector3 r = t.Right(), f = t.Forward();
+  return {t.TransformPoint(centre), Vector3{r.x, 0, r.z}.Normalized(),
+          Vector3{f.x, 0, f.z}.Normalized(), size.x / 2, size.z / 2};
+}
+
+// Separating axes of two rectangles on the ground.
+bool Overlap(const Obb& a, const Obb& b) {
+  const Vector3 d = b.Centre - a.Centre;
+  for (Vector3 axis : {a.Right, a.Forward, b.Right, b.Forward}) {
+    auto reach = [&](const Obb& o) {
+      return o.HalfWidth * std::abs(Vector3::Dot(o.Right, axis)) +
+             o.HalfLength * std::abs(Vector3::Dot(o.Forward, axis));
+    };
+    if (std::abs(Vector3::Dot(d, axis)) > reach(a) + reach(b)) return false;
+  }
+  return true;
+}
+
+float DistanceToPolyline(Vector3 p, const std::vector<Vector3>& points) {
+  float best = 1e9f;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Vector3 a = points[i - 1], ab = points[i] - a;
+    const float t =
+        std::clamp(Vector3::Dot(p - a, ab) / std::max(ab.SqrMagnitude(), 1e-9f), 0.0f, 1.0f);
+    best = std::min(best, Vector3::Distance(p, a + ab * t));
+  }
+  return best;
+}
+
+class TrafficTest : public ::testing::Test {
+ protected:
+  void Build(int cars, int vans, int buses) {
+    network =
+        std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(TownFixture(), "town.json"));
+    World::BuildScope scope(world);
+    GameObject& streets = world.CreateObject("Streets");
+    signals = &TrafficBuilder::BuildSignals(world, streets, network);
+    GameObject& bus = world.CreateObject("Bus");
+    busBox = &bus.AddComponent<BoxCollider>();
+    busBox->Size = {2.5f, 3, 11.5f};
+    busBox->Center = {0, 2, 0.5f};
+    bus.GetTransform().SetPosition({0, 0, -500});  // parked well off the town to begin with
+    trafficRoot = &world.CreateObject("Traffic");
+    traffic = &TrafficBuilder::BuildTraffic(world, *trafficRoot, network, signals, {busBox},
+                                            {cars, vans, buses});
+  }
+
+  World world;
+  std::shared_ptr<const RoadNetwork> network;
+  TrafficSignalController* signals = nullptr;
+  TrafficSystem* traffic = nullptr;
+  GameObject* trafficRoot = nullptr;
+  BoxCollider* busBox = nullptr;
+};
+
+TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
+  Build(3, 1, 1);
+  // Signals at J1_1, J1_3, J2_2, J3_1, J3_3: four heads each.
+  EXPECT_EQ(signals->Lights.size(), 20u);
+  const GameObject* head = world.FindObject("TrafficLight_J2_2_from_J1_2");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetComponent<ModelRenderer>()->Model, "traffic_light");
+  EXPECT_EQ(traffic->Cars.size(), 5u);
+  int models[3] = {0, 0, 0};
+  for (TrafficCar* car : traffic->Cars) {
+    const auto* model = car->Object().GetComponent<ModelRenderer>();
+    models[0] += model->Model == "car";
+    models[1] += model->Model == "van";
+    models[2] += model->Model == "traffic_bus";
+    EXPECT_TRUE(car->Object().GetComponent<Rigidbody>()->IsKinematic);
+    EXPECT_FALSE(car->Object().GetComponent<BoxCollider>()->IsTrigger);
+  }
+  EXPECT_EQ(models[0], 3);
+  EXPECT_EQ(models[1], 1);
+  EXPECT_EQ(models[2], 1);
+  // Opposite roads share a phase: east–west green means north–south red.
+  world.Frame(0.02);
+  const int node = *network->FindNode("J2_2");
+  const int west = *network->FindRoad("EJ1_2");
+  const int east = *network->FindRoad("EJ2_2");
+  const int south = *network->FindRoad("NJ2_1");
+  const auto ew = signals->LightFor(node, west);
+  EXPECT_EQ(ew, signals->LightFor(node, east));
+  if (ew != TrafficLight::Colour::Red) {
+    EXPECT_EQ(signals->LightFor(node, south), TrafficLight::Colour::Red);
+  }
+}
+
+// Ten minutes of town life with 40 vehicles and a bus that stops in their way for a minute.
+TEST_F(TrafficTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuck) {
+  Build(34, 4, 2);
+  constexpr double kStep = 0.06;  // three fixed steps between looks
+  constexpr double kBusArrives = 200, kBusLeaves = 260;
+  // The bus pulls up in a lane 35 m ahead of a car driving there, where no car is.
+  auto pullUp = [&] {
+    for (TrafficCar* car : traffic->Cars) {
+      if (car->OnTurn || car->Speed < 3) continue;
+      const auto& lane = network->Lanes()[car->Lane];
+      if (lane.Length - car->Along < 50) continue;
+      const Vector3 stand = lane.Start + lane.Direction * (car->Along + 35);
+      bool free = true;
+      for (TrafficCar* other : traffic->Cars) {
+        free = free && Vector3::Distance(other->GetTransform().Position(), stand) > 15;
+      }
+      if (!free) continue;
+      busBox->GetTransform().SetPosition(stand);
+      busBox->GetTransform().SetRotation(Quaternion::LookRotation(lane.Direction));
+      return true;
+    }
+    return false;
+  };
+  std::vector<double> stoppedSince(traffic->Cars.size(), -1);
+  std::vector<bool> wasOnTurn(traffic->Cars.size(), false);
+  double travelled = 0;
+  int blockedByBus = 0;
+  for (double t = 0; t < 600; t += kStep) {
+    const bool busThere = t >= kBusArrives && t < kBusLeaves;
+    if (std::abs(t - kBusArrives) < kStep / 2) {
+      ASSERT_TRUE(pullUp());
+    }
+    if (std::abs(t - kBusLeaves) < kStep / 2) busBox->GetTransform().SetPosition({0, 0, -500});
+    world.Frame(kStep);
+
+    const Obb bus = Footprint(busBox->GetTransform(), busBox->Size, busBox->Center);
+    auto describe = [&](std::size_t k) {
+      const TrafficCar& c = *traffic->Cars[k];
+      const auto& lane = network->Lanes()[c.OnTurn ? network->Turns()[c.Turn].FromLane : c.Lane];
+      return std::to_string(k) + (c.OnTurn ? " turn " : " lane ") +
+             std::to_string(c.OnTurn ? c.Turn : c.Lane) + " along " + std::to_string(c.Along) +
+             " from " + network->Nodes()[lane.From].Id + " to " + network->Nodes()[lane.To].Id +
+             " speed " + std::to_string(c.Speed) + " len " + std::to_string(c.Length);
+    };
+    std::vector<Obb> boxes;
+    for (std::size_t i = 0; i < traffic->Cars.size(); ++i) {
+      const TrafficCar& car = *traffic->Cars[i];
+      ASSERT_GE(car.Lane, 0) << "car " << i << " off the road at " << t;
+      const Transform& pose = car.GetTransform();
+      // In its lane: on the lane's centre or on the curve of its turn.
+      const float off = car.OnTurn
+                            ? DistanceToPolyline(pose.Position(), network->Turns()[car.Turn].Path)
+                            : DistanceToPolyline(pose.Position(), {network->Lanes()[car.Lane].Start,
+                                                                   network->Lanes()[car.Lane].End});
+      ASSERT_LT(off, 0.01f) << "car " << i << " left its lane at " << t;
+      boxes.push_back(Footprint(pose, {car.Width, 0, car.Length}));
+      ASSERT_FALSE(Overlap(boxes.back(), bus)) << "car " << i << " drove into the bus at " << t;
+      // Never through a red light: a car entering a signalled junction had amber or green
+      // within the time it needed to clear its line.
+      if (car.OnTurn && !wasOnTurn[i]) {
+        const auto& lane = network->Lanes()[network->Turns()[car.Turn].FromLane];
+        const TrafficSignalCycle* cycle = nullptr;
+        for (const auto& c : signals->Cycles()) cycle = c.Node() == lane.To ? &c : cycle;
+        if (cycle) {
+          EXPECT_FALSE(
+              cycle->StateFor(lane.Road, signals->CycleTime()) == TrafficLight::Colour::Red &&
+              cycle->StateFor(lane.Road, signals->CycleTime() - 4) == TrafficLight::Colour::Red)
+              << "car " << i << " ran a red light at " << t;
+        }
+      }
+      wasOnTurn[i] = car.OnTurn;
+      travelled += car.Speed * kStep;
+      blockedByBus += car.BlockedByBus ? 1 : 0;
+      // Stuck: standing 30 s for any reason but the bus (a queue behind it included).
+      if (car.Speed > 0.1f) {
+        stoppedSince[i] = -1;
+      } else if (stoppedSince[i] < 0) {
+        stoppedSince[i] = t;
+      }
+      const bool startedForBus = stoppedSince[i] >= kBusArrives && stoppedSince[i] < kBusLeaves;
+      if (stoppedSince[i] >= 0 && !startedForBus && !busThere) {
+        ASSERT_LT(t - stoppedSince[i], 30) << describe(i) << " stuck at " << t;
+      }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        if (Vector3::Distance(boxes[i].Centre, boxes[j].Centre) > 12) continue;
+        ASSERT_FALSE(Overlap(boxes[i], boxes[j]))
+            << describe(i) << " / " << describe(j) << " at " << t;
+      }
+    }
+  }
+  // They did drive: on average more than 4 m/s over the ten minutes, and some queued behind
+  // the bus.
+  EXPECT_GT(travelled / 600 / static_cast<double>(traffic->Cars.size()), 4.0);
+  EXPECT_GT(blockedByBus, 0);
+}
+
+TEST_F(TrafficTest, SwitchedOffAsOneAndBackWithoutCarsUnderTheBus) {
+  Build(40, 0, 0);
+  for (int i = 0; i < 50; ++i) world.Frame(0.1);
+  trafficRoot->SetActive(false);
+  for (TrafficCar* car : traffic->Cars) {
+    EXPECT_FALSE(car->Object().ActiveInHierarchy());
+    EXPECT_FALSE(car->Object().GetComponent<BoxCollider>()->IsActiveAndEnabled());
+  }
+  // While the traffic is off the bus parks where a car stood.
+  TrafficCar& victim = *traffic->Cars[0];
+  const Vector3 where = victim.GetTransform().Position();
+  const Vector3 stand = where;
+  busBox->GetTransform().SetPosition(stand);
+  busBox->GetTransform().SetRotation(victim.GetTransform().Rotation());
+  for (int i = 0; i < 20; ++i) world.Frame(0.1);
+  EXPECT_EQ(victim.GetTransform().Position(), where) << "nothing moves while switched off";
+  trafficRoot->SetActive(true);
+  world.Frame(0.02);
+  const Obb bus = Footprint(busBox->GetTransform(), busBox->Size, busBox->Center);
+  for (TrafficCar* car : traffic->Cars) {
+    EXPECT_FALSE(Overlap(Footprint(car->GetTransform(), {car->Width, 0, car->Length}), bus));
+  }
+}
+
+}  // namespace
+}  // namespace sb
