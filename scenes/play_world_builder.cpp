@@ -39,6 +39,7 @@
 #include "scenes/multistorey_builder.h"
 #include "scenes/play_content.h"
 #include "scenes/town_builder.h"
+#include "scenes/traffic_builder.h"
 
 namespace sb {
 namespace {
@@ -452,6 +453,7 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
     bus.LevelHandler = &handler;
     handler.Buses.push_back(&bus.Object());
   }
+  TrafficBuilder::BuildTown(world, handler, content.RoadsFile);
   GameObject& passenger = Make(world, "PassengerLevels", &root);
   for (const auto& v : levels.Passenger) {
     handler.PassengerLevels.push_back(&PassengerLevel(world, passenger, v));

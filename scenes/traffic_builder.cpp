@@ -4,12 +4,17 @@
 #include <utility>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/math/quaternion.h"
+#include "platform/minimap/minimap_route.h"
 #include "platform/minimap/road_network.h"
+#include "platform/minimap/road_network_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_renderer.h"
+#include "play/level_handler.h"
+#include "play/player.h"
 #include "play/traffic_car.h"
 #include "play/traffic_light.h"
 #include "play/traffic_signal_controller.h"
@@ -59,6 +64,29 @@ TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int 
 }
 
 }  // namespace
+
+void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
+                               const std::filesystem::path& roads) {
+  std::shared_ptr<const RoadNetwork> network;
+  try {
+    network = std::make_shared<const RoadNetwork>(RoadNetworkLoader::Load(roads));
+  } catch (const std::exception& e) {
+    Log::Error(std::string("GamePlay: ") + e.what() + "; no traffic and no routes");
+    return;
+  }
+  if (handler.MiniMap) handler.MiniMap->Network = network;
+  if (!handler.CityEnvironment) return;
+  TrafficSignalController& signals = BuildSignals(world, *handler.CityEnvironment, network);
+  if (!handler.Traffic) return;
+  handler.Traffic->SetParent(handler.CityEnvironment);
+  std::vector<BoxCollider*> buses;
+  for (GameObject* bus : handler.Buses) {
+    if (const Player* p = bus ? bus->GetComponent<Player>() : nullptr; p && p->BodyBoxCollider) {
+      buses.push_back(p->BodyBoxCollider);
+    }
+  }
+  BuildTraffic(world, *handler.Traffic, network, &signals, buses, Mix{});
+}
 
 TrafficSignalController& TrafficBuilder::BuildSignals(World& world, GameObject& streets,
                                                       std::shared_ptr<const RoadNetwork> network) {

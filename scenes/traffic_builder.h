@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@ namespace sb {
 
 class BoxCollider;
 class GameObject;
+class LevelHandler;
 class RoadNetwork;
 class TrafficSignalController;
 class TrafficSystem;
@@ -22,6 +24,12 @@ class TrafficBuilder {
     int Vans = 4;
     int Buses = 2;
   };
+
+  // The play scene's roads at work: reads the road network, gives it to the minimap, puts the
+  // signal heads in the city and the traffic under the handler's traffic object (which it
+  // moves into the city, so the car park's levels have none). A broken or missing road file is
+  // logged and leaves the town without traffic or routes.
+  static void BuildTown(World& world, LevelHandler& handler, const std::filesystem::path& roads);
 
   static TrafficSignalController& BuildSignals(World& world, GameObject& streets,
                                                std::shared_ptr<const RoadNetwork> network);

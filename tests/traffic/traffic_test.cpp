@@ -92,8 +92,11 @@ float DistanceToPolyline(Vector3 p, const std::vector<Vector3>& points) {
 class TrafficTest : public ::testing::Test {
  protected:
   void Build(int cars, int vans, int buses) {
-    network =
-        std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(TownFixture(), "town.json"));
+    Build(std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(TownFixture(), "town.json")),
+          cars, vans, buses);
+  }
+  void Build(std::shared_ptr<const RoadNetwork> net, int cars, int vans, int buses) {
+    network = std::move(net);
     World::BuildScope scope(world);
     GameObject& streets = world.CreateObject("Streets");
     signals = &TrafficBuilder::BuildSignals(world, streets, network);
@@ -148,18 +151,27 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   }
 }
 
-// Ten minutes of town life with 40 vehicles and a bus that stops in their way for a minute.
-TEST_F(TrafficTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuck) {
-  Build(34, 4, 2);
+// Ten minutes of town life with 40 vehicles and a bus that stops in their way for a minute,
+// on the fixture and on the shipped town.
+class TrafficSoakTest : public TrafficTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuck) {
+  if (GetParam()) {
+    Build(std::make_shared<const RoadNetwork>(
+              RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")),
+          34, 4, 2);
+  } else {
+    Build(34, 4, 2);
+  }
   constexpr double kStep = 0.06;  // three fixed steps between looks
   constexpr double kBusArrives = 200, kBusLeaves = 260;
-  // The bus pulls up in a lane 35 m ahead of a car driving there, where no car is.
+  // The bus pulls up in a lane 24 m ahead of a car driving there, where no car is.
   auto pullUp = [&] {
     for (TrafficCar* car : traffic->Cars) {
       if (car->OnTurn || car->Speed < 3) continue;
       const auto& lane = network->Lanes()[car->Lane];
-      if (lane.Length - car->Along < 50) continue;
-      const Vector3 stand = lane.Start + lane.Direction * (car->Along + 35);
+      if (lane.Length - car->Along < 32) continue;
+      const Vector3 stand = lane.Start + lane.Direction * (car->Along + 24);
       bool free = true;
       for (TrafficCar* other : traffic->Cars) {
         free = free && Vector3::Distance(other->GetTransform().Position(), stand) > 15;
@@ -245,6 +257,9 @@ TEST_F(TrafficTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuc
   EXPECT_GT(travelled / 600 / static_cast<double>(traffic->Cars.size()), 4.0);
   EXPECT_GT(blockedByBus, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Town" : "Fixture"; });
 
 TEST_F(TrafficTest, SwitchedOffAsOneAndBackWithoutCarsUnderTheBus) {
   Build(40, 0, 0);
