@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ DesktopAutomationLink::DesktopAutomationLink(int port) {
   // Loopback only: the protocol can drive the whole game, so nothing from outside may reach it.
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 1) != 0) {
+      ::listen(listenFd_, 4) != 0) {
     const std::string reason = std::strerror(errno);
     ::close(listenFd_);
     throw Error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + reason);
@@ -37,68 +38,107 @@ DesktopAutomationLink::DesktopAutomationLink(int port) {
 
 DesktopAutomationLink::~DesktopAutomationLink() {
   stopping_ = true;
-  // Wakes the reader from accept or recv.
-  ::shutdown(listenFd_, SHUT_RDWR);
-  if (const int fd = connectionFd_.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
   if (reader_.joinable()) reader_.join();
-  if (const int fd = connectionFd_.load(); fd >= 0) ::close(fd);
+  Disconnect();
   ::close(listenFd_);
 }
 
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kSendPatienceSeconds = 10;
+constexpr const char* kBusy =
+    "{\"id\":null,\"ok\":false,\"error\":\"another client is connected to this game\"}\n";
+
+}  // namespace
+
+// One loop watches the listening socket and the connection: a client that comes while one is
+// connected is answered and closed at once, and the connection is read only while the queue
+// has room, so a client that floods it waits on its own sends.
 void DesktopAutomationLink::Read() {
-  int fd = -1;
-  while (!stopping_ && fd < 0) {
-    fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0 && errno != EINTR) break;
-  }
-  if (fd >= 0) {
-    connectionFd_ = fd;
-    // The destructor may have missed the new descriptor; look again.
-    if (stopping_) ::shutdown(fd, SHUT_RDWR);
-  }
-  std::string line;
-  bool tooLong = false;
   char buffer[4096];
-  while (fd >= 0 && !stopping_) {
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      const char c = buffer[i];
-      if (c != '\n') {
-        if (line.size() < AutomationServer::kMaxLineBytes) {
-          line.push_back(c);
-        } else {
-          tooLong = true;  // the rest of an overlong line is dropped, not kept
-        }
+  while (!stopping_) {
+    const bool connected = connectionFd_ >= 0;
+    pollfd watched[2] = {{listenFd_, POLLIN, 0}, {connectionFd_, POLLIN, 0}};
+    const bool reading = connected && !QueueFull();
+    const int ready = ::poll(watched, reading ? 2 : 1, kPollMs);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    if (watched[0].revents & POLLIN) {
+      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0 && connected) {
+        [[maybe_unused]] const ssize_t n = ::send(fd, kBusy, std::strlen(kBusy), MSG_NOSIGNAL);
+        ::close(fd);
+      } else if (fd >= 0) {
+        // A client that stops reading its answers must not hold the game's thread for ever.
+        timeval patience{kSendPatienceSeconds, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        std::lock_guard lock(mutex_);
+        connectionFd_ = fd;
+        sendFailed_ = false;
+        partial_.clear();
+        partialTooLong_ = false;
+      }
+    }
+    if (reading && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      const ssize_t n = ::recv(connectionFd_, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        Disconnect();
         continue;
       }
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::lock_guard lock(mutex_);
-      lines_.push_back({std::move(line), tooLong});
-      line.clear();
-      tooLong = false;
+      Collect(buffer, static_cast<std::size_t>(n));
     }
   }
-  std::lock_guard lock(mutex_);
-  ended_ = true;
 }
 
-bool DesktopAutomationLink::Ended() const {
+void DesktopAutomationLink::Collect(const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = bytes[i];
+    if (c != '\n') {
+      if (partial_.size() < AutomationServer::kMaxLineBytes) {
+        partial_.push_back(c);
+      } else {
+        partialTooLong_ = true;  // the rest of an overlong line is dropped, not kept
+      }
+      continue;
+    }
+    if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+    std::lock_guard lock(mutex_);
+    queuedBytes_ += partial_.size();
+    lines_.push_back({std::move(partial_), partialTooLong_});
+    partial_.clear();
+    partialTooLong_ = false;
+  }
+}
+
+bool DesktopAutomationLink::QueueFull() const {
   std::lock_guard lock(mutex_);
-  return (ended_ && lines_.empty()) || sendFailed_;
+  return lines_.size() >= kMaxQueuedLines || queuedBytes_ >= kMaxQueuedBytes;
+}
+
+// The client left: what it asked and did not get answered goes with it.
+void DesktopAutomationLink::Disconnect() {
+  std::lock_guard lock(mutex_);
+  if (connectionFd_ >= 0) ::close(connectionFd_);
+  connectionFd_ = -1;
+  lines_.clear();
+  queuedBytes_ = 0;
+  sendFailed_ = true;
 }
 
 void DesktopAutomationLink::Send(const std::string& response) {
-  const int fd = connectionFd_.load();
+  std::lock_guard lock(mutex_);
+  const int fd = connectionFd_;
   std::string data = response + "\n";
   std::size_t sent = 0;
-  while (fd >= 0 && sent < data.size()) {
+  while (fd >= 0 && !sendFailed_ && sent < data.size()) {
     const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      std::lock_guard lock(mutex_);
       sendFailed_ = true;
+      // The reader sees the broken connection and lets it go.
+      ::shutdown(fd, SHUT_RDWR);
       return;
     }
     sent += static_cast<std::size_t>(n);
@@ -110,9 +150,10 @@ void DesktopAutomationLink::Serve(AutomationServer& server) {
     Line line;
     {
       std::lock_guard lock(mutex_);
-      if (lines_.empty() || sendFailed_) return;
+      if (lines_.empty()) return;
       line = std::move(lines_.front());
       lines_.pop_front();
+      queuedBytes_ -= line.Text.size();
     }
     if (line.TooLong) {
       Send(server.TooLongResponse());

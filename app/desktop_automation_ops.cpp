@@ -36,6 +36,10 @@ void DesktopAutomationOps::Register(AutomationServer& server, DesktopPlatform& p
     const std::string file =
         FileName(request.OptionalString("name"), context.GetWorld().GetTime().FrameCount());
     std::error_code ec;
+    // A folder that is a link elsewhere would put the pictures (and their names) there.
+    if (std::filesystem::is_symlink(dir, ec)) {
+      throw AutomationError(dir.string() + " is a symbolic link; screenshots are not saved");
+    }
     std::filesystem::create_directories(dir, ec);
     if (ec) throw AutomationError("cannot make " + dir.string() + ": " + ec.message());
     const std::filesystem::path path = dir / file;

@@ -1,9 +1,15 @@
 #include "app/desktop_png_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 
 namespace sb {
 namespace {
@@ -93,11 +99,24 @@ std::string DesktopPngWriter::Write(const std::filesystem::path& path, int width
     return "the picture has no pixels or the wrong number of them";
   }
   const std::vector<std::uint8_t> bytes = Encode(width, height, rgba);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) return "cannot write " + path.string();
+  // Written to a new file of our own, then renamed over the name: a symbolic or hard link
+  // planted under that name is replaced, and what it points at is never written.
+  std::string temporary = path.string() + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot write " + path.string() + ": " + std::strerror(errno);
+  bool written = ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<std::size_t>(n);
+  }
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return "cannot write " + path.string() + ": " + reason;
+  }
   return {};
 }
 

@@ -16,6 +16,7 @@ namespace sb {
 namespace {
 
 constexpr const char* kEventFileName = "analytics.jsonl";
+constexpr const char* kOlderEventFileName = "analytics.1.jsonl";
 
 // UTC, to the millisecond: 2024-05-01T12:34:56.789Z
 std::string Timestamp() {
@@ -33,8 +34,10 @@ std::string Timestamp() {
 
 }  // namespace
 
-AnalyticsSdk::AnalyticsSdk(std::filesystem::path dataDirectory)
-    : directory_(std::move(dataDirectory)), crashes_(directory_) {}
+AnalyticsSdk::AnalyticsSdk(std::filesystem::path dataDirectory, std::uintmax_t maxEventFileBytes)
+    : directory_(std::move(dataDirectory)),
+      crashes_(directory_),
+      maxFileBytes_(maxEventFileBytes) {}
 
 AnalyticsSdk::~AnalyticsSdk() {
   WaitForDependencyCheck();
@@ -102,20 +105,44 @@ std::filesystem::path AnalyticsSdk::EventFilePath() const {
 // Flushed per event: a crash loses nothing that was already logged.
 void AnalyticsSdk::WriteEventLine(std::string_view name) {
   if (directory_.empty() || fileFailed_) return;
-  if (!file_) {
-    file_ = std::fopen(EventFilePath().c_str(), "ae");  // close-on-exec
-    if (!file_) {
-      fileFailed_ = true;
-      Log::Warning("Analytics: cannot open " + EventFilePath().string() +
-                   "; events are kept in memory only");
-      return;
-    }
-  }
+  if (!file_ && !OpenEventFile()) return;
   const nlohmann::json line = {{"name", name}, {"time", Timestamp()}};
   // Names are ours, but a stray byte must not cost the event: bad UTF-8 is replaced.
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
     Log::Warning("Analytics: writing " + EventFilePath().string() + " failed");
+    return;
+  }
+  fileBytes_ += text.size() + 1;
+  if (fileBytes_ >= maxFileBytes_) RotateEventFile();
+}
+
+bool AnalyticsSdk::OpenEventFile() {
+  file_ = std::fopen(EventFilePath().c_str(), "ae");  // close-on-exec
+  if (!file_) {
+    fileFailed_ = true;
+    Log::Warning("Analytics: cannot open " + EventFilePath().string() +
+                 "; events are kept in memory only");
+    return false;
+  }
+  std::error_code ec;
+  fileBytes_ = std::filesystem::file_size(EventFilePath(), ec);
+  if (ec) fileBytes_ = 0;
+  return true;
+}
+
+// The full file keeps the older events under a second name; the one before it goes.
+void AnalyticsSdk::RotateEventFile() {
+  std::fclose(file_);
+  file_ = nullptr;
+  std::filesystem::path older = EventFilePath();
+  older.replace_filename(kOlderEventFileName);
+  std::error_code ec;
+  std::filesystem::rename(EventFilePath(), older, ec);
+  if (ec) {
+    Log::Warning("Analytics: cannot move " + EventFilePath().string() + " aside (" + ec.message() +
+                 "); events are kept in memory only");
+    fileFailed_ = true;
   }
 }
 

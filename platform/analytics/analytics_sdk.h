@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,8 +25,13 @@ class AnalyticsSdk : public Service {
  public:
   using DependencyCallback = std::function<void(DependencyStatus)>;
 
+  // Past this size `analytics.jsonl` becomes `analytics.1.jsonl` (replacing the one before)
+  // and a new file is started: the events of a long life take at most about twice this.
+  static constexpr std::uintmax_t kMaxEventFileBytes = 1u << 20;
+
   // An empty directory keeps events in memory only.
-  explicit AnalyticsSdk(std::filesystem::path dataDirectory);
+  explicit AnalyticsSdk(std::filesystem::path dataDirectory,
+                        std::uintmax_t maxEventFileBytes = kMaxEventFileBytes);
   ~AnalyticsSdk() override;
 
   // Checks (and where it can, repairs: creates the data directory) what the SDK needs, on a
@@ -52,6 +58,8 @@ class AnalyticsSdk : public Service {
  private:
   DependencyStatus RunCheck(bool forceFailure) const;
   void WriteEventLine(std::string_view name);
+  bool OpenEventFile();
+  void RotateEventFile();
 
   std::filesystem::path directory_;
   AnalyticsApp app_;
@@ -59,7 +67,9 @@ class AnalyticsSdk : public Service {
   mutable std::mutex mutex_;
   bool collectionEnabled_ = false;
   std::vector<std::string> sent_;
+  std::uintmax_t maxFileBytes_;
   std::FILE* file_ = nullptr;
+  std::uintmax_t fileBytes_ = 0;
   bool fileFailed_ = false;
   std::mutex checkMutex_;
   std::thread check_;

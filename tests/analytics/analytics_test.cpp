@@ -157,6 +157,36 @@ TEST(AnalyticsSdk, AppendsToAnEarlierRunsFile) {
   EXPECT_EQ(ReadLines(dir.Path() / "analytics.jsonl").size(), 2u);
 }
 
+// A long life of events takes a bounded room: past the cap the file is kept as the older one
+// (replacing the one before) and a new one starts, across runs too. No event is cut in two.
+TEST(AnalyticsSdk, TheEventFileIsRotatedAtItsSize) {
+  TempDir dir;
+  constexpr std::uintmax_t kCap = 400;
+  int logged = 0;
+  for (int run = 0; run < 3; ++run) {
+    AnalyticsSdk sdk(dir.Path(), kCap);
+    sdk.SetAnalyticsCollectionEnabled(true);
+    for (int i = 0; i < 20; ++i) sdk.LogEvent("event" + std::to_string(logged++));
+  }
+  const auto current = ReadLines(dir.Path() / "analytics.jsonl");
+  const auto older = ReadLines(dir.Path() / "analytics.1.jsonl");
+  EXPECT_LT(fs::file_size(dir.Path() / "analytics.jsonl"), kCap);
+  EXPECT_GE(fs::file_size(dir.Path() / "analytics.1.jsonl"), kCap);
+  EXPECT_LT(fs::file_size(dir.Path() / "analytics.1.jsonl"), kCap + 100);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+  // The newest events, in order, end to end across the two files.
+  std::vector<std::string> names;
+  for (const auto* lines : {&older, &current}) {
+    for (const auto& line : *lines) names.push_back(nlohmann::json::parse(line).at("name"));
+  }
+  ASSERT_FALSE(names.empty());
+  const int first = std::stoi(names.front().substr(5));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], "event" + std::to_string(first + static_cast<int>(i)));
+  }
+  EXPECT_EQ(names.back(), "event" + std::to_string(logged - 1));
+}
+
 TEST(AnalyticsSdk, UnwritableDirectoryFailsTheCheck) {
   TempDir dir;
   const fs::path blocked = dir.Path() / "file";

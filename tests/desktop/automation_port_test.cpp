@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/child_process.h"
@@ -36,10 +38,29 @@ class Connection {
     if (::send(fd_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
       return nullptr;
     }
+    return nlohmann::json::parse(ReadLine(), nullptr, false);
+  }
+  std::string ReadLine() {
     std::string reply;
     char c = 0;
     while (::recv(fd_, &c, 1, 0) == 1 && c != '\n') reply.push_back(c);
-    return nlohmann::json::parse(reply, nullptr, false);
+    return reply;
+  }
+  // Sends `lines` copies of `line` for as long as the game takes them within half a second each;
+  // the bytes it took.
+  std::size_t Flood(const std::string& line, int lines) {
+    timeval timeout{0, 500000};
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    std::size_t taken = 0;
+    for (int i = 0; i < lines; ++i) {
+      for (std::size_t sent = 0; sent < line.size();) {
+        const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return taken;
+        sent += static_cast<std::size_t>(n);
+        taken += static_cast<std::size_t>(n);
+      }
+    }
+    return taken;
   }
 
  private:
@@ -47,18 +68,27 @@ class Connection {
   bool connected_ = false;
 };
 
+// The windowed game with its automation port; the port it listens on.
+int StartWindowedGame(std::optional<test::ChildProcess>& game, const test::TempDir& dir) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  game.emplace(
+      SB_SCHOOLBUS_BIN,
+      std::vector<std::string>{"--automation-port", "0", "--data-dir", dir.Path().string()},
+      dir.Path() / "stderr.txt");
+  const auto banner = game->ReadLine();
+  EXPECT_TRUE(banner.has_value()) << game->Stderr();
+  const std::string prefix = "automation: listening on 127.0.0.1:";
+  if (!banner || banner->rfind(prefix, 0) != 0) return -1;
+  return std::stoi(banner->substr(prefix.size()));
+}
+
 TEST(AutomationPort, TheWindowedGameAnswersOnLoopbackAndQuits) {
   if (!SdlWindow::CanOpen()) GTEST_SKIP() << "no display to open a window on";
   test::TempDir dir;
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  test::ChildProcess game(SB_SCHOOLBUS_BIN,
-                          {"--automation-port", "0", "--data-dir", dir.Path().string()},
-                          dir.Path() / "stderr.txt");
-  const auto banner = game.ReadLine();
-  ASSERT_TRUE(banner.has_value()) << game.Stderr();
-  const std::string prefix = "automation: listening on 127.0.0.1:";
-  ASSERT_EQ(banner->rfind(prefix, 0), 0u) << *banner;
-  const int port = std::stoi(banner->substr(prefix.size()));
+  std::optional<test::ChildProcess> child;
+  const int port = StartWindowedGame(child, dir);
+  ASSERT_GT(port, 0);
+  test::ChildProcess& game = *child;
 
   Connection link(port);
   ASSERT_TRUE(link.Connected());
@@ -76,6 +106,48 @@ TEST(AutomationPort, TheWindowedGameAnswersOnLoopbackAndQuits) {
   EXPECT_GE(advanced["realtime"].get<double>(), 0.2);
   EXPECT_EQ(link.Ask(R"({"id": 4, "op": "quit"})")["ok"], true);
   EXPECT_EQ(game.Wait(), 0) << game.Stderr();
+}
+
+// One client at a time: a second one is told so and closed; a flood during a long advance is
+// held back (the game stops reading) instead of filling its memory; once the client leaves,
+// the next one is served.
+TEST(AutomationPort, OneClientAtATimeWithABoundedQueueAndTheNextAfterItLeaves) {
+  if (!SdlWindow::CanOpen()) GTEST_SKIP() << "no display to open a window on";
+  test::TempDir dir;
+  std::optional<test::ChildProcess> child;
+  const int port = StartWindowedGame(child, dir);
+  ASSERT_GT(port, 0);
+  {
+    Connection first(port);
+    ASSERT_EQ(first.Ask(R"({"id": 1, "op": "hello"})")["ok"], true);
+    {
+      Connection second(port);
+      ASSERT_TRUE(second.Connected());
+      const auto busy = nlohmann::json::parse(second.ReadLine(), nullptr, false);
+      EXPECT_EQ(busy["ok"], false);
+      EXPECT_NE(busy.dump().find("another client"), std::string::npos) << busy;
+      EXPECT_EQ(second.ReadLine(), "");  // and closed
+    }
+    const std::string advance = R"({"id": 2, "op": "advance", "seconds": 1.5})"
+                                "\n";
+    ASSERT_EQ(first.Flood(advance, 1), advance.size());
+    const std::string megabyte = std::string(1 << 20, 'x') + "\n";
+    const std::size_t taken = first.Flood(megabyte, 400);
+    EXPECT_LT(taken, std::size_t{64} << 20) << "the game took every line it was sent";
+  }
+  // The first client has gone; the next one is served once the game has let it go.
+  nlohmann::json hello;
+  for (int attempt = 0; attempt < 100 && hello["ok"] != true; ++attempt) {
+    Connection next(port);
+    hello = next.Ask(R"({"id": 3, "op": "hello"})");
+    if (hello["ok"] == true) {
+      EXPECT_EQ(next.Ask(R"({"id": 4, "op": "quit"})")["ok"], true);
+      break;
+    }
+    usleep(100000);
+  }
+  EXPECT_EQ(hello["ok"], true) << hello;
+  EXPECT_EQ(child->Wait(), 0) << child->Stderr();
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/curl/curl_http_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -98,6 +102,26 @@ TEST_F(CurlHttpClientTest, FailsBadAnswersWithoutGrowingOrCrashing) {
     EXPECT_TRUE(requests[i]->Text().empty());
     EXPECT_FALSE(requests[i]->Picture());
   }
+}
+
+// The tests' server shakes hands with each client in that client's own thread: a client that
+// connects and says nothing does not hold up the next one (under load, queued handshakes made
+// the feed tests time out).
+TEST_F(CurlHttpClientTest, TheTestServerServesOthersWhileAClientStallsInItsHandshake) {
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(Https().Port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  World world;
+  auto options = TestOptions();
+  options.TotalTimeout = 3;
+  auto& http = AddClient(world, options);
+  auto request = http.GetText(Https().Url("/feed.xml"));
+  ASSERT_TRUE(PumpUntil(world, [&] { return request->IsDone(); }));
+  ::close(silent);
+  EXPECT_TRUE(request->Succeeded()) << request->Error();
 }
 
 TEST_F(CurlHttpClientTest, TrustsOnlyTheSystemAuthoritiesWithoutTheExtraOne) {

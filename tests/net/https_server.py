@@ -7,6 +7,8 @@ and serves the files of --root. Special paths:
   /redirect/N       redirects N times, then to /feed.xml
   /downgrade        redirects to --downgrade-to
 It stops when its standard input closes (the test ended or died) or after --lifetime seconds.
+Each connection's TLS handshake runs in that connection's own thread, so a slow or silent
+client never holds up the others.
 """
 import argparse
 import functools
@@ -14,6 +16,8 @@ import http.server
 import ssl
 import sys
 import threading
+
+HANDSHAKE_SECONDS = 10
 
 
 def main():
@@ -52,13 +56,31 @@ def main():
                 return
             super().do_GET()
 
-    handler = functools.partial(Handler, directory=args.root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    context = None
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    class Server(http.server.ThreadingHTTPServer):
+        daemon_threads = True
+
+        def finish_request(self, request, client_address):
+            # Runs in the connection's thread: the accept loop only accepts.
+            if context is not None:
+                request.settimeout(HANDSHAKE_SECONDS)
+                try:
+                    request = context.wrap_socket(request, server_side=True)
+                except (ssl.SSLError, OSError):
+                    request.close()
+                    return
+                request.settimeout(None)
+            try:
+                super().finish_request(request, client_address)
+            finally:
+                request.close()
+
+    handler = functools.partial(Handler, directory=args.root)
+    server = Server(("127.0.0.1", 0), handler)
     print(server.server_address[1], flush=True)
 
     def watch_stdin():
