@@ -81,9 +81,7 @@ void FeedbackMoreGamesGenericShareManager::StartActivity(const std::vector<Inten
     }
     return std::string();
   };
-  // The system's send action carries the subject and the text; the title is only a hint that
-  // share sheets are free to ignore, and the operating-system facade has no place for it.
-  os->Share(extra("EXTRA_SUBJECT"), extra("EXTRA_TEXT"));
+  os->Share(extra("EXTRA_SUBJECT"), extra("EXTRA_TITLE"), extra("EXTRA_TEXT"));
 }
 
 }  // namespace sb

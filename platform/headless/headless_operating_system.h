@@ -14,6 +14,7 @@ class HeadlessOperatingSystem : public OperatingSystem {
  public:
   struct ShareRecord {
     std::string Subject;
+    std::string Title;
     std::string Text;
   };
 
@@ -29,8 +30,8 @@ class HeadlessOperatingSystem : public OperatingSystem {
     openedUrls_.emplace_back(url);
     return true;
   }
-  void Share(std::string_view subject, std::string_view text) override {
-    shares_.push_back({std::string(subject), std::string(text)});
+  void Share(std::string_view subject, std::string_view title, std::string_view text) override {
+    shares_.push_back({std::string(subject), std::string(title), std::string(text)});
   }
   void Quit() override { quitRequested_ = true; }
   bool QuitRequested() const override { return quitRequested_; }

@@ -77,13 +77,18 @@ void DesktopOperatingSystem::OnFrameEnd(World& /*world*/) {
   if (!children_.empty()) Reap();
 }
 
-void DesktopOperatingSystem::Share(std::string_view subject, std::string_view text) {
+// A desktop has no share sheet: the text goes to the clipboard, and the sheet's title heads the
+// log line that says so.
+void DesktopOperatingSystem::Share(std::string_view subject, std::string_view title,
+                                   std::string_view text) {
   lastShared_ = std::string(text.empty() ? subject : text);
+  const std::string heading(title.empty() ? subject : title);
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(lastShared_.c_str()) != 0) {
-    Log::Warning("Share: no clipboard available; the text was: " + lastShared_);
+    Log::Warning("Share (" + heading + "): no clipboard available; the text was: " + lastShared_);
     return;
   }
-  Log::Info("Share: \"" + std::string(subject) + "\" was copied to the clipboard");
+  Log::Info("Share (" + heading + "): \"" + std::string(subject) +
+            "\" was copied to the clipboard");
 }
 
 bool DesktopOperatingSystem::IsInternetReachable() const {

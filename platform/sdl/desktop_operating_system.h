@@ -31,7 +31,7 @@ class DesktopOperatingSystem : public OperatingSystem {
   ~DesktopOperatingSystem() override;
 
   bool OpenUrl(std::string_view url) override;
-  void Share(std::string_view subject, std::string_view text) override;
+  void Share(std::string_view subject, std::string_view title, std::string_view text) override;
   void Quit() override { quitRequested_ = true; }
   bool QuitRequested() const override { return quitRequested_; }
   std::string AppIdentifier() const override { return appIdentifier_; }

@@ -123,7 +123,7 @@ TEST(DesktopOperatingSystem, RecordsSettingsAndKnowsItsIdentifier) {
   desktop.SetNeverSleep(true);  // without a window there is no screensaver to switch
   EXPECT_EQ(desktop.QualityLevel(), 2);
   EXPECT_TRUE(desktop.NeverSleep());
-  desktop.Share("Subject", "Message + link");  // no clipboard without a window: logged, kept
+  desktop.Share("Subject", "Title", "Message + link");  // no clipboard without a window: logged, kept
   EXPECT_EQ(desktop.LastSharedText(), "Message + link");
   EXPECT_FALSE(desktop.QuitRequested());
   desktop.Quit();

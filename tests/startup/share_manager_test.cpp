@@ -42,6 +42,7 @@ TEST_F(ShareManager, WithTheDefaultsSharesThePlaceholderTextsThroughASendIntent)
   manager.OpenShareIt();
   ASSERT_EQ(os.Shares().size(), 1u);
   EXPECT_EQ(os.Shares()[0].Subject, "'Game Subject' For Generic Share");
+  EXPECT_EQ(os.Shares()[0].Title, "'Game Title' Here For Generic Share");
   EXPECT_EQ(os.Shares()[0].Text, "Message + Game Link");
 }
 
