@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings_loader.h"
 #include "tests/cp/cp_test_world.h"
 
 namespace sb {
@@ -196,6 +197,13 @@ TEST(CPManagerSingleton, FirstIsKeptAcrossScenesAndLaterCopiesDestroyThemselves)
   t.Frames(1);
   EXPECT_EQ(t.world.FindObject("SceneCPManager"), nullptr);
   EXPECT_EQ(CPManager::Instance(t.world), first);
+}
+
+TEST(CPManagerSingleton, TheShippedSettingsFetchTheReleaseFeed) {
+  test::CpTestWorld t;
+  const nlohmann::json shipped = SettingsLoader::Load(SettingsLoader::DefaultFile());
+  for (const auto& [key, value] : shipped.items()) t.settings.Set(key, value);
+  EXPECT_EQ(t.Manager().CpAdsXmlFileLink, CPManager::kReleaseFeedLink);
 }
 
 TEST(CPManagerSingleton, FeedAddressCanBeOverriddenBySettings) {
