@@ -18,6 +18,8 @@ Image* UIActionManager::OwnImage() const {
 void UIActionManager::OnEnable() {
   TweenManager* tweens = Tweens();
   Transform& own = GetTransform();
+  startScale_ = own.LocalScale();
+  startPosition_ = own.LocalPosition();
   const Vector3 strength{Strength, Strength, Strength};
   switch (actionType) {
     case ActionType::SHAKESCALE:
@@ -64,9 +66,15 @@ void UIActionManager::OnDisable() {
   if (actionType == ActionType::BLINKEYEFAST || actionType == ActionType::BLINKEYESLOW) {
     CancelInvoke("BlinkEye");
   }
-  if (actionType == ActionType::SCALEONE) SetDefaultColor();
-  // Left where they are: a punch stopped mid-swing stays put instead of snapping back.
   if (TweenManager* tweens = Tweens()) tweens->Kill(GetTransform(), false);
+  // Back to where the effect started: a shake or punch stopped mid-swing would otherwise be
+  // the start of the next one, and an element shown and hidden often would drift or shrink.
+  if (actionType == ActionType::SHAKESCALE || actionType == ActionType::SHAKEPOSITION ||
+      actionType == ActionType::PUNCH) {
+    GetTransform().SetLocalScale(startScale_);
+    GetTransform().SetLocalPosition(startPosition_);
+  }
+  if (actionType == ActionType::SCALEONE) SetDefaultColor();
 }
 
 void UIActionManager::BlinkEye() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/math/vector3.h"
 
 namespace sb {
 
@@ -58,6 +59,10 @@ class UIActionManager : public Component {
   void ResetScale();
   TweenManager* Tweens() const;
   Image* OwnImage() const;
+
+  // The element's pose when its effect started; switching the effect off returns it there.
+  Vector3 startScale_{1, 1, 1};
+  Vector3 startPosition_;
 };
 
 }  // namespace sb

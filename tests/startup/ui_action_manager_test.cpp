@@ -121,15 +121,26 @@ TEST_F(UiEffects, ScaleOnePopsInFromNothingAndFadesItsImagesAfterEachShowing) {
   }
 }
 
-TEST_F(UiEffects, HidingAPunchStopsItWhereItIs) {
-  Element(Action::PUNCH);
-  Run(0.1);
-  const float x = Position().x;
-  ASSERT_NE(x, 0.0f);
-  element->SetActive(false);
-  EXPECT_EQ(tweens.CountOf(element->GetTransform()), 0);
-  Run(0.5);
-  EXPECT_FLOAT_EQ(Position().x, x);
+// The highest open level's button shakes while its panel shows: leaving and coming back many
+// times must not leave it shrunk or moved.
+TEST_F(UiEffects, HidingAShakeOrPunchReturnsTheElementToWhereItStarted) {
+  for (Action action : {Action::SHAKESCALE, Action::SHAKEPOSITION, Action::PUNCH}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    Element(action);
+    element->SetActive(false);
+    element->GetTransform().SetLocalPosition({5, 7, 0});
+    element->SetActive(true);
+    for (int visit = 0; visit < 20; ++visit) {
+      Run(0.13);
+      element->SetActive(false);
+      EXPECT_EQ(tweens.CountOf(element->GetTransform()), 0);
+      EXPECT_EQ(Scale(), (Vector3{1, 1, 1}));
+      EXPECT_EQ(Position(), (Vector3{5, 7, 0}));
+      element->SetActive(true);
+    }
+    world.Destroy(*parent);
+    world.Frame(kFrame);
+  }
 }
 
 TEST_F(UiEffects, DoNothingNeverAnimatesButHidingKillsTweensOnItsTransform) {
