@@ -12,8 +12,10 @@ namespace sb {
 
 void PrivacyHandler::Start() {
   PrivacyPolicyBtn = Object().GetComponent<Button>();
+  // The scenes' buttons carry their label on a child of their own name; any text below will do.
   GameObject* label = Object().FindChild(kLabelChild);
-  PrivacyPolicyBtnText = label ? label->GetComponent<Text>() : nullptr;
+  PrivacyPolicyBtnText =
+      label ? label->GetComponent<Text>() : Object().GetComponentInChildren<Text>(true);
   if (!PrivacyPolicyBtn) {
     Log::Warning("PrivacyHandler: " + Object().Path() + " has no button");
     return;
@@ -25,9 +27,12 @@ void PrivacyHandler::Start() {
   }
   World* world = &GetWorld();
   if (obtained) {
+    // Reopening the consent choices replaces what the button did (open the privacy page).
+    PrivacyPolicyBtn->ClearBindings();
     PrivacyPolicyBtn->Bind("UpdateGdprConset",
                            [world] { AdsManager::Instance(*world)->UpdateGdprConset(); });
-  } else {
+  } else if (PrivacyPolicyBtn->Bindings().empty()) {
+    // A button of the scene already opens the privacy page its own way.
     PrivacyPolicyBtn->Bind("ShowPrivacyPolicy",
                            [world] { AdsManager::Instance(*world)->ShowPrivacyPolicy(); });
   }

@@ -6,6 +6,7 @@
 
 #include "menu/daily_reward_view.h"
 #include "menu/main_menu.h"
+#include "menu/privacy_handler.h"
 #include "menu/ui_action_manager.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
@@ -172,8 +173,12 @@ void MainMenuScene::AddMainPanel(GameObject& canvas, MainMenu& menu) {
   };
   for (const Link& link : links) {
     auto call = link.Call;
-    Bound(UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {420, 130}, kChoice),
-          link.Operation, "", [m, call] { (m->*call)(); });
+    Button& button =
+        Bound(UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {420, 130}, kChoice),
+              link.Operation, "", [m, call] { (m->*call)(); });
+    // Once consent was given, the privacy button reopens the consent choices.
+    if (std::string_view(link.Name) == "PrivacyButton")
+      button.Object().AddComponent<PrivacyHandler>();
   }
   Bound(UiBuilder::AddButton(panel, "ExitButton", "Exit", {820, 470}, {220, 100}, kBack),
         "OnExitButtonClick", "", [m] { m->OnExitButtonClick(); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "menu/privacy_handler.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -537,7 +538,8 @@ void BuildSettings(Ui& b, GameObject& canvas) {
   ui.SoundOnGlow = &b.Marker("SoundOnGlow", sound, {-200, 115});
   ui.SoundOffGlow = &b.Marker("SoundOffGlow", sound, {200, 115});
   b.Op("PrivacyButton", sound, {-200, -120}, "OnPrivacyButtonClick",
-       &PlaySceneUI::OnPrivacyButtonClick);
+       &PlaySceneUI::OnPrivacyButtonClick)
+      .AddComponent<PrivacyHandler>();
   b.Op("MoreGamesButton", sound, {200, -120}, "OnMoreGamesButtonClick",
        &PlaySceneUI::OnMoreGamesButtonClick);
 

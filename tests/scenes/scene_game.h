@@ -11,10 +11,12 @@
 #include "platform/consent/consent_status.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/headless/headless_operating_system.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "services/ads_manager.h"
@@ -46,6 +48,13 @@ class SceneGame : public test::HeadlessGame {
   bool IsActive(const std::string& path) {
     GameObject* o = Find(path);
     return o && o->ActiveInHierarchy();
+  }
+  // The text of a label, or of the first label below an element (a button's caption).
+  std::string TextOf(const std::string& path) {
+    GameObject* o = Find(path);
+    const Text* text = o ? o->GetComponentInChildren<Text>(true) : nullptr;
+    EXPECT_NE(text, nullptr) << "no text at " << path;
+    return text ? text->Value : std::string();
   }
   // Runs frames until `done` holds; false after `seconds` of real time without it.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
