@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "app/desktop_png_writer.h"
+#include "app/desktop_screenshot_writer.h"
 #include "app/desktop_shortcuts.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -21,6 +21,9 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const Options& options) {
   return std::unique_ptr<DesktopPlatform>(
       new DesktopPlatform(SdlWindow::Open(options.Window), options.AudioDriver));
 }
+
+DesktopPlatform::DesktopPlatform(std::unique_ptr<SdlWindow> window, std::string audioDriver)
+    : window_(std::move(window)), audioDriver_(std::move(audioDriver)) {}
 
 DesktopPlatform::~DesktopPlatform() = default;
 
@@ -98,14 +101,23 @@ void DesktopPlatform::Present() {
   window_->Swap();
 }
 
+void DesktopPlatform::RequestScreenshot(std::filesystem::path path) {
+  screenshot_ = std::move(path);
+  std::promise<std::string> none;
+  none.set_value("no frame was shown after the request");
+  screenshotOutcome_ = none.get_future().share();
+}
+
+std::string DesktopPlatform::ScreenshotError() {
+  return screenshotOutcome_.valid() ? screenshotOutcome_.get() : "no screenshot was asked for";
+}
+
 void DesktopPlatform::TakeScreenshot(const std::filesystem::path& path) {
   const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
-  screenshotError_ = DesktopPngWriter::Write(path, w, h, FramebufferReader::Read(w, h));
-  if (screenshotError_.empty()) {
-    Log::Info("screenshot saved to " + path.string());
-  } else {
-    Log::Warning("screenshot failed: " + screenshotError_);
-  }
+  if (!screenshotWriter_) screenshotWriter_ = std::make_unique<DesktopScreenshotWriter>();
+  screenshotOutcome_ = screenshotWriter_->Write(path, w, h, FramebufferReader::Read(w, h));
+  Log::Info("screenshot of " + std::to_string(w) + "x" + std::to_string(h) + " going to " +
+            path.string());
 }
 
 }  // namespace sb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 namespace sb {
 
 class Audio;
+class DesktopScreenshotWriter;
 class GlRenderer;
 class ImGuiInterface;
 class Input;
@@ -47,13 +49,12 @@ class DesktopPlatform : public DesktopServices {
   void Present();
   // Clears the window and shows it: the cheapest frame there is, the floor of a benchmark.
   void PresentEmpty();
-  // The next presented frame is saved as a PNG at `path`.
-  void RequestScreenshot(std::filesystem::path path) {
-    screenshot_ = std::move(path);
-    screenshotError_ = "no frame was shown after the request";
-  }
-  // The last screenshot's outcome: empty on success.
-  const std::string& ScreenshotError() const { return screenshotError_; }
+  // The next presented frame is saved as a PNG at `path`. The frame only reads its pixels;
+  // compressing and writing happen on the screenshot writer's thread.
+  void RequestScreenshot(std::filesystem::path path);
+  // The last screenshot's outcome: empty once it was written, else why not. Waits for the
+  // writing to finish.
+  std::string ScreenshotError();
 
   SdlWindow& Window() { return *window_; }
   SdlInput* InputDevice() const { return input_; }
@@ -63,8 +64,7 @@ class DesktopPlatform : public DesktopServices {
   CanvasViewport PointerViewport() const;
 
  private:
-  explicit DesktopPlatform(std::unique_ptr<SdlWindow> window, std::string audioDriver)
-      : window_(std::move(window)), audioDriver_(std::move(audioDriver)) {}
+  DesktopPlatform(std::unique_ptr<SdlWindow> window, std::string audioDriver);
   void TakeScreenshot(const std::filesystem::path& path);
 
   std::unique_ptr<SdlWindow> window_;
@@ -73,7 +73,9 @@ class DesktopPlatform : public DesktopServices {
   GlRenderer* renderer_ = nullptr;
   ImGuiInterface* interface_ = nullptr;
   std::optional<std::filesystem::path> screenshot_;
-  std::string screenshotError_;
+  std::shared_future<std::string> screenshotOutcome_;
+  // Made at the first screenshot; drains its queue when the platform goes.
+  std::unique_ptr<DesktopScreenshotWriter> screenshotWriter_;
 };
 
 }  // namespace sb

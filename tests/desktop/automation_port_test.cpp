@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_window.h"
+#include "platform/stb/stb_image_decoder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,6 +102,14 @@ TEST(AutomationPort, TheWindowedGameAnswersOnLoopbackAndQuits) {
   EXPECT_EQ(link.Ask("{not json")["ok"], false);
   const nlohmann::json shot = link.Ask(R"({"id": 2, "op": "screenshot", "name": "../escape"})");
   EXPECT_EQ(shot["ok"], false);
+  // A screenshot's file is whole by the time the answer comes.
+  const nlohmann::json good = link.Ask(R"({"id": 2, "op": "screenshot", "name": "first"})");
+  ASSERT_EQ(good["ok"], true) << good;
+  std::ifstream file(good["path"].get<std::string>(), std::ios::binary);
+  const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(file), {}};
+  const auto picture = StbImageDecoder().Decode(png);
+  ASSERT_TRUE(picture.Picture) << picture.Error;
+  EXPECT_LT(png.size(), picture.Picture->Pixels.size() / 4) << "not compressed";
   // Time runs on by itself in a window: a short advance is real frames, not a jump.
   const nlohmann::json advanced = link.Ask(R"({"id": 3, "op": "advance", "seconds": 0.2})");
   EXPECT_EQ(advanced["ok"], true);
