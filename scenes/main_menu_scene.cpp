@@ -69,10 +69,10 @@ GameObject& AddMark(GameObject& parent, std::string name, std::string label, Vec
 }
 
 void AddBackButton(GameObject& panel, MainMenu& menu, const std::string& name,
-                   const std::string& panelName) {
+                   const std::string& panelName, Vector2 at = kBackPosition) {
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(panel, name, "Back", kBackPosition, kBackSize, kBack),
-        "OnBackFromClick", panelName, [m, panelName] { m->OnBackFromClick(panelName); });
+  Bound(UiBuilder::AddButton(panel, name, "Back", at, kBackSize, kBack), "OnBackFromClick",
+        panelName, [m, panelName] { m->OnBackFromClick(panelName); });
 }
 
 void AddTitle(GameObject& panel, const std::string& name, const std::string& title) {
@@ -180,7 +180,8 @@ void MainMenuScene::AddMainPanel(GameObject& canvas, MainMenu& menu) {
     if (std::string_view(link.Name) == "PrivacyButton")
       button.Object().AddComponent<PrivacyHandler>();
   }
-  Bound(UiBuilder::AddButton(panel, "ExitButton", "Exit", {820, 470}, {220, 100}, kBack),
+  // Top left, beside the coins: the top-right banner covers the other corner.
+  Bound(UiBuilder::AddButton(panel, "ExitButton", "Exit", {-440, 470}, {220, 100}, kBack),
         "OnExitButtonClick", "", [m] { m->OnExitButtonClick(); });
 }
 
@@ -361,7 +362,8 @@ void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   AddSoundPage(*menu.SettingTypes[0], menu);
   AddControlsPage(*menu.SettingTypes[1], menu);
   AddGraphicsPage(*menu.SettingTypes[2], menu);
-  AddBackButton(panel, menu, "SettingsBackButton", "Settings");
+  // Bottom right: the big banner shown with the settings covers the bottom-left corner.
+  AddBackButton(panel, menu, "SettingsBackButton", "Settings", {-kBackPosition.x, kBackPosition.y});
 }
 
 void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
@@ -389,7 +391,8 @@ void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
       {"ArrowButton", "Guide arrow", "SetArrow", &MainMenu::SetArrow, &MainMenu::ArrowTick,
        "ArrowTick"},
   };
-  float x = -460;
+  // The lower row starts right of the big banner shown with the settings.
+  float x = -140;
   for (const Toggle& toggle : toggles) {
     auto call = toggle.Call;
     Button& button =
@@ -397,7 +400,7 @@ void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
     Bound(button, toggle.Operation, "", [m, call] { (m->*call)(); });
     menu.*toggle.Tick =
         &AddMark(button.Object(), toggle.TickName, "", {160, 0}, {50, 50}, kTick, false);
-    x += 460;
+    x += 440;
   }
 }
 
@@ -421,13 +424,13 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
     Bound(UiBuilder::AddButton(page, types[i].Name, types[i].Label, at, kChoiceSize, kChoice),
           "SetControl", std::to_string(i), [m, i] { m->SetControl(i); });
   }
-  UiBuilder::AddLabel(page, "ControlSideLabel", "Pedals side", {-720, -120}, {300, 80});
+  UiBuilder::AddLabel(page, "ControlSideLabel", "Pedals side", {-160, -120}, {300, 80});
   const Choice sides[] = {
       {"LeftControlButton", "Left", &MainMenu::LeftControlGlow, "LeftControlGlow"},
       {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow"},
   };
   for (int i = 0; i < 2; ++i) {
-    const Vector2 at{-320 + static_cast<float>(i) * 400, -120};
+    const Vector2 at{220 + static_cast<float>(i) * 400, -120};
     menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kChoiceSize, false);
     Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kChoiceSize, kChoice),
           "SetControlSide", std::to_string(i), [m, i] { m->SetControlSide(i); });
@@ -436,14 +439,14 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
 
 void MainMenuScene::AddGraphicsPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  UiBuilder::AddLabel(page, "GraphicsLabel", "Graphics", {-720, 0}, {300, 80});
+  UiBuilder::AddLabel(page, "GraphicsLabel", "Graphics", {-720, 120}, {300, 80});
   const char* names[] = {"LowQualityButton", "MediumQualityButton", "HighQualityButton"};
   const char* labels[] = {"Low", "Medium", "High"};
   const char* glows[] = {"LowGlow", "MediumGlow", "HighGlow"};
   GameObject* MainMenu::*fields[] = {&MainMenu::LowGlow, &MainMenu::MediumGlow,
                                      &MainMenu::HighGlow};
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{-320 + static_cast<float>(i) * 400, 0};
+    const Vector2 at{-320 + static_cast<float>(i) * 400, 120};
     menu.*fields[i] = &AddGlow(page, glows[i], at, kChoiceSize, false);
     Bound(UiBuilder::AddButton(page, names[i], labels[i], at, kChoiceSize, kChoice), "SetQuality",
           std::to_string(i), [m, i] { m->SetQuality(i); });
@@ -491,7 +494,8 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
 void MainMenuScene::AddExit(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "ExitPanel", kDim, false);
   menu.ExitPanel = &panel;
-  GameObject& card = UiBuilder::AddBox(panel, "ExitCard", {0, 0}, {1100, 560}, kCard);
+  // Right of centre: the big banner beside it covers the bottom-left corner.
+  GameObject& card = UiBuilder::AddBox(panel, "ExitCard", {300, 0}, {1100, 560}, kCard);
   UiBuilder::AddLabel(card, "ExitMessage", "Do you really want to quit?", {0, 120}, {1000, 120},
                       56);
   MainMenu* m = &menu;
@@ -523,9 +527,10 @@ void MainMenuScene::AddRewardedInterPopup(GameObject& canvas, MainMenu& menu) {
 void MainMenuScene::AddLoading(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "LoadingPanel", kBackdrop, false);
   menu.LoadingPanel = &panel;
-  UiBuilder::AddLabel(panel, "LoadingText", "Loading…", {0, 100}, {800, 110},
+  // Above the big banner, which covers the bottom-left corner while the bar fills.
+  UiBuilder::AddLabel(panel, "LoadingText", "Loading…", {0, 160}, {800, 110},
                       UiBuilder::kTitleFontSize);
-  GameObject& frame = UiBuilder::AddBox(panel, "LoadingBarFrame", {0, -60}, {1200, 60}, kBarFrame);
+  GameObject& frame = UiBuilder::AddBox(panel, "LoadingBarFrame", {0, 30}, {1200, 60}, kBarFrame);
   GameObject& bar = UiBuilder::AddBox(frame, "LoadingFillBar", {0, 0}, {1200, 60}, kBarFill);
   auto* image = bar.GetComponent<Image>();
   image->Fill = Image::FillMethod::Horizontal;

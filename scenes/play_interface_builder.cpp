@@ -574,15 +574,17 @@ void BuildSettings(Ui& b, GameObject& canvas) {
   }
   b.SizedLabel("HelpersLabel", graphics, {0, 60}, {600, 50}, "On the road").Color =
       UiPalette::Muted;
-  b.Op("TrafficButton", graphics, {-400, -30}, "OnSetTrafficButtonClick",
+  // Closer together than the row above: the big banner shown with the settings covers the
+  // bottom-left corner.
+  b.Op("TrafficButton", graphics, {-380, -30}, "OnSetTrafficButtonClick",
        &PlaySceneUI::OnSetTrafficButtonClick);
   b.Op("MapButton", graphics, {0, -30}, "OnSetMiniMapButtonClick",
        &PlaySceneUI::OnSetMiniMapButtonClick);
-  b.Op("ArrowButton", graphics, {400, -30}, "OnSetArrowButtonClick",
+  b.Op("ArrowButton", graphics, {380, -30}, "OnSetArrowButtonClick",
        &PlaySceneUI::OnSetArrowButtonClick);
-  ui.TrafficTick = &b.Marker("TrafficTick", graphics, {-400, -95});
+  ui.TrafficTick = &b.Marker("TrafficTick", graphics, {-380, -95});
   ui.MapTick = &b.Marker("MapTick", graphics, {0, -95});
-  ui.ArrowTick = &b.Marker("ArrowTick", graphics, {400, -95});
+  ui.ArrowTick = &b.Marker("ArrowTick", graphics, {380, -95});
 }
 
 // A row of the result: what the number is, and the number in the fixed-width face.

@@ -393,9 +393,10 @@ class Builder {
     t_.WatchAdText = &UiBuilder::AddLabel(offer, "WatchAdText", "2X", {0, 120}, {400, 160},
                                           UiBuilder::kTitleFontSize)
                           .Object();
-    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-280, -150})
+    // Right of the big banner, which covers the bottom-left corner.
+    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-110, -150})
         .Bind("OnGetRewardClick", [t] { t->OnGetRewardClick(); });
-    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {280, -150})
+    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {400, -150})
         .Bind("OnCloseDoubleRewardPanel", [t] { t->OnCloseDoubleRewardPanel(); });
 
     GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);

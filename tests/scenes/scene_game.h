@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/consent/consent_status.h"
 #include "platform/engine/game_object.h"
@@ -15,8 +17,11 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/persistent_canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_raycaster.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "services/ads_manager.h"
@@ -78,6 +83,51 @@ class SceneGame : public test::HeadlessGame {
                  double seconds = 6) {
     return RunUntil([&] { return CanPress(operation, argument); }, seconds) &&
            Press(operation, argument);
+  }
+
+  // The banners on screen now, by object path, with their rectangles on the canvas.
+  std::vector<std::pair<std::string, Rect>> VisibleBanners() {
+    std::vector<std::pair<std::string, Rect>> banners;
+    GameObject& canvas = PersistentCanvas::Get(GetWorld());
+    for (int i = 0; i < canvas.ChildCount(); ++i) {
+      GameObject& child = *canvas.Child(i);
+      if (child.Name().rfind("Banner", 0) != 0 || !child.ActiveInHierarchy()) continue;
+      if (const auto* r = child.GetComponent<RectTransform>())
+        banners.emplace_back(child.Name(), r->CanvasRect());
+    }
+    return banners;
+  }
+  // Every button a player can see and reach now (pressable or waiting to be), and the named
+  // elements of `alsoNeeded` that are shown, which lie under a banner on screen.
+  std::vector<std::string> UnderBanners(const std::vector<std::string>& alsoNeeded = {}) {
+    const auto banners = VisibleBanners();
+    std::vector<std::string> found;
+    const auto check = [&](const GameObject& o) {
+      const auto* r = o.GetComponent<RectTransform>();
+      if (!r || !o.ActiveInHierarchy()) return;
+      const Rect a = r->CanvasRect();
+      if (a.IsEmpty()) return;
+      for (const auto& [name, b] : banners) {
+        const bool overlap =
+            a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+        if (overlap) found.push_back(o.Path() + " under " + name);
+      }
+    };
+    const UiRaycaster raycaster(GetWorld());
+    for (const auto& root : GetWorld().SceneRoots()) {
+      for (Button* button : root->GetComponentsInChildren<Button>()) {
+        const auto* r = button->Object().GetComponent<RectTransform>();
+        if (!r || !button->Object().ActiveInHierarchy()) continue;
+        // Seen and reached: the topmost thing at its centre is the button or part of it.
+        GameObject* top = raycaster.Raycast(r->CanvasRect().Center());
+        if (top && (top == &button->Object() || top->IsDescendantOf(button->Object())))
+          check(button->Object());
+      }
+    }
+    for (const std::string& path : alsoNeeded) {
+      if (GameObject* o = Find(path)) check(*o);
+    }
+    return found;
   }
 
   // The centre of an interface element on the canvas.
