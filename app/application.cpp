@@ -21,6 +21,7 @@
 #include "app/shared_module.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_directory.h"
+#include "scenes/play_content.h"
 
 namespace sb {
 namespace {
@@ -37,6 +38,22 @@ std::unique_ptr<SharedModule> OpenDesktop() {
 }
 
 }  // namespace
+
+int Application::CheckContent(const std::filesystem::path& directory) {
+  const std::filesystem::path dir = directory.empty() ? PlayContent::Directory(nullptr) : directory;
+  const PlayContent content = PlayContent::Load(dir, dir / "levels.json");
+  const auto errors = content.AllErrors();
+  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  for (const auto* mode :
+       {&content.Levels.Passenger, &content.Levels.Parking, &content.Levels.Multistorey}) {
+    for (const auto& l : *mode) {
+      std::printf("%-24s %4d s allowed, good drive about %4d s%s\n", l.Title.c_str(), l.Time,
+                  l.GoodDriveSeconds, l.Broken() ? "  BROKEN" : "");
+    }
+  }
+  std::printf("%s: %zu fault(s)\n", dir.string().c_str(), errors.size());
+  return errors.empty() ? 0 : 1;
+}
 
 int Application::Run(int argc, const char* const* argv) {
   CommandLine options;
@@ -62,6 +79,7 @@ int Application::Run(int argc, const char* const* argv) {
       return 1;
     }
   }
+  if (options.CheckContent) return CheckContent(*options.CheckContent);
   if (options.Headless && !options.Automation && !options.Demo) {
     return Refuse("--headless needs --automation or --demo (see --help)");
   }

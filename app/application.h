@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace sb {
 
 class CommandLine;
@@ -12,6 +14,8 @@ class Application {
   static int Run(int argc, const char* const* argv);
 
  private:
+  // Exit status 0 when every content file and level is sound, else 1 (faults on stderr).
+  static int CheckContent(const std::filesystem::path& directory);
   static int RunAutomation(GameComposition& game, const CommandLine& options);
   static int RunDemo(GameComposition& game, const CommandLine& options);
 };

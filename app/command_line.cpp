@@ -99,6 +99,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       cl.Automation = true;
     } else if (arg == "--demo") {
       cl.Demo = true;
+    } else if (arg == "--check-content") {
+      cl.CheckContent = std::filesystem::path();
+      if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+        cl.CheckContent = argv[++i];
+      }
     } else if (arg == "--data-dir") {
       cl.DataDirectory = value();
     } else if (arg == "--settings") {
@@ -159,6 +164,8 @@ std::string CommandLine::Usage() {
          "    --quality Q       0 low, 1 medium (default), 2 high\n"
          "    --size WxH        window size (default 1280x720)\n"
          "    --bench-screenshot FILE  save the last measured frame as a PNG\n"
+         "  --check-content [DIR]  check the levels, town and car park files (of DIR,\n"
+         "                      else the shipped ones), print each fault and exit\n"
          "  --has-desktop       exit 0 when the windowed game can open a window here\n"
          "  --version           print the version\n"
          "  --help              print this text\n";

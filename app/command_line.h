@@ -23,6 +23,8 @@ class CommandLine {
   bool Headless = false;
   bool Automation = false;
   bool Demo = false;
+  // --check-content [DIR]: check the content files (of DIR, else the shipped ones) and exit.
+  std::optional<std::filesystem::path> CheckContent;
   std::optional<std::filesystem::path> DataDirectory;
   std::optional<std::filesystem::path> SettingsFile;
   std::uint64_t Seed = 1;

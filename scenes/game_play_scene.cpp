@@ -26,6 +26,18 @@ void ChooseDefaultsIfNothingChosen(World& world) {
   }
 }
 
+// The chosen level's data, or nothing when no level is chosen.
+const LevelDataFile::Level* ChosenLevel(World& world, const LevelDataFile& levels) {
+  const GameManager* gm = GameManager::Instance(world);
+  if (!gm || !gm->SelectedLevel) return nullptr;
+  const auto index = static_cast<std::size_t>(gm->SelectedLevel->Id - 1);
+  const auto* list = gm->IsPassengerMode     ? &levels.Passenger
+                     : gm->IsParkingMode     ? &levels.Parking
+                     : gm->IsMultistoreyMode ? &levels.Multistorey
+                                             : nullptr;
+  return list && index < list->size() ? &(*list)[index] : nullptr;
+}
+
 }  // namespace
 
 std::filesystem::path GamePlayScene::LevelsFile(World& world) {
@@ -37,6 +49,12 @@ void GamePlayScene::Build(World& world) {
       PlayContent::Load(PlayContent::Directory(&world), PlayContent::LevelsFile(&world));
   for (const auto& error : content.Errors) Log::Error("GamePlay: " + error);
   ChooseDefaultsIfNothingChosen(world);
+  // A level whose content is broken is never started: back to the menu, with the fault logged.
+  if (const auto* chosen = ChosenLevel(world, content.Levels); chosen && chosen->Broken()) {
+    Log::Error("GamePlay: \"" + chosen->Title + "\" cannot be played: " + chosen->Error);
+    world.LoadScene("MainMenu");
+    return;
+  }
   PlaySceneUI& ui = PlayInterfaceBuilder::Build(world);
   PlayWorldBuilder::Build(world, ui, content);
 }

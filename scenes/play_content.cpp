@@ -1,9 +1,12 @@
 #include "scenes/play_content.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/engine/world.h"
+#include "platform/minimap/road_network_loader.h"
 #include "platform/settings/settings.h"
+#include "scenes/content_check.h"
 
 namespace sb {
 
@@ -29,9 +32,15 @@ std::filesystem::path PlayContent::LevelsFile(World* world) {
 PlayContent PlayContent::Load(const std::filesystem::path& directory,
                               const std::filesystem::path& levelsFile) {
   PlayContent c;
-  c.RoadsFile = directory / "town" / "roads.json";
   try {
     c.Levels = LevelDataFile::Load(levelsFile);
+  } catch (const std::exception& e) {
+    c.Errors.emplace_back(e.what());
+    c.Levels = LevelDataFile::Defaults(e.what());
+  }
+  try {
+    c.Roads = RoadNetworkLoader::Load(directory / "town" / "roads.json");
+    c.HasRoads = true;
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());
   }
@@ -47,7 +56,16 @@ PlayContent PlayContent::Load(const std::filesystem::path& directory,
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());
   }
+  ContentCheck::Run(c);
   return c;
+}
+
+std::vector<std::string> PlayContent::AllErrors() const {
+  std::vector<std::string> all = Errors;
+  for (auto& e : Levels.Errors()) {
+    if (std::find(all.begin(), all.end(), e) == all.end()) all.push_back(e);
+  }
+  return all;
 }
 
 }  // namespace sb

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/minimap/road_network.h"
 #include "scenes/level_data_file.h"
 #include "scenes/multistorey_file.h"
 #include "scenes/town_file.h"
@@ -21,17 +22,22 @@ class PlayContent {
   static std::filesystem::path Directory(World* world);
   static std::filesystem::path LevelsFile(World* world);
 
-  // Reads every file; what cannot be read is listed in Errors and left at its defaults.
+  // Reads every file and checks the levels against the town and the car park; what cannot be
+  // read is listed in Errors, and a level that cannot be played carries its own error.
   static PlayContent Load(const std::filesystem::path& directory,
                           const std::filesystem::path& levelsFile);
 
-  std::filesystem::path RoadsFile;
   LevelDataFile Levels = LevelDataFile::Defaults();
+  RoadNetwork Roads;
   TownFile Town;
   MultistoreyFile CarPark;
+  bool HasRoads = false;
   bool HasTown = false;
   bool HasCarPark = false;
   std::vector<std::string> Errors;
+
+  // Errors followed by every broken level's error.
+  std::vector<std::string> AllErrors() const;
 };
 
 }  // namespace sb

@@ -1,5 +1,6 @@
 #include "scenes/play_world_builder.h"
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sky.h"
 #include "platform/ui/image.h"
@@ -28,6 +30,7 @@
 #include "play/arrow_follow.h"
 #include "play/back_parking_detection.h"
 #include "play/level_handler.h"
+#include "play/parents_move.h"
 #include "play/parking_level_data.h"
 #include "play/passenger_level_data.h"
 #include "play/passenger_move.h"
@@ -45,15 +48,16 @@ namespace sb {
 namespace {
 
 constexpr int kBuses = 4;
-constexpr int kChildrenPerStop = 3;
-// Names from the walkers' path table, so each child of a stop takes its own path and seat.
-constexpr const char* kChildNames[kChildrenPerStop] = {"Boy1", "Girl1", "Boy2"};
 constexpr int kBoardingPaths = 8;
 constexpr int kAlightingPaths = 6;
 // The door is on the right, just behind the front axle; the children wait beyond it.
 constexpr Vector3 kOutsideDoor{2.4f, 0, 4.2f};
 constexpr Vector3 kInsideDoor{0.6f, 0.6f, 4.2f};
-constexpr float kWaitingX = 4;
+// Children wait on the pavement beside the stop, one behind the other.
+constexpr float kWaitingX = 3.4f;
+constexpr float kWaitingSpacing = 1.1f;
+constexpr float kChildSpeed = 1.6f;
+constexpr float kParentSpeed = 1.4f;
 
 GameObject& Make(World& w, const std::string& name, GameObject* parent, Vector3 at = {},
                  bool active = true) {
@@ -100,15 +104,6 @@ GameObject& Patch(World& w, GameObject& parent, const std::string& name, Vector3
   return Visual(w, parent, name, {at.x, at.y + 0.03f, at.z}, {size.x, 0.02f, size.z}, color);
 }
 
-// Two posts and a bar over a trigger the bus drives through.
-void Gate(World& w, GameObject& volume, Color color) {
-  for (float x : {-2.3f, 2.3f}) {
-    Visual(w, volume, x < 0 ? "GatePostLeft" : "GatePostRight", {x, 1.75f, 0}, {0.3f, 3.5f, 0.3f},
-           color);
-  }
-  Visual(w, volume, "GateBar", {0, 3.6f, 0}, {4.9f, 0.3f, 0.3f}, color);
-}
-
 // The corners of a bay, where the bus's sensors look down at its marks.
 constexpr Vector3 kMarks[] = {
     {-1.2f, 0, 5.5f}, {1.2f, 0, 5.5f}, {-1.2f, 0, -5.5f}, {1.2f, 0, -5.5f}};
@@ -122,13 +117,6 @@ GameObject& Volume(World& w, const std::string& name, const std::string& tag, Ga
   box.IsTrigger = true;
   box.Size = {4, 3, 12};
   return o;
-}
-
-// A pond beside the road: driving into it loses the level.
-void Water(World& w, GameObject& level) {
-  GameObject& water = Volume(w, "Water", "Water", &level, {-30, 0, 20}, true);
-  water.GetComponent<BoxCollider>()->Size = {10, 2, 10};
-  Patch(w, water, "WaterSurface", {}, {10, 0, 10}, kWater);
 }
 
 // Seat `i` of the bus: two by two from the front.
@@ -165,23 +153,27 @@ PassengerMove& Walker(World& w, GameObject& parent, const std::string& name, Vec
   child.AddComponent<Animator>();
   // Each child in its own colour, so a group of three reads as three.
   const auto k = static_cast<std::size_t>(name.front() + name.back()) % std::size(kChildColours);
-  Visual(w, child, "Figure", {0, 0.6f, 0}, {0.45f, 1.2f, 0.35f}, kChildColours[k]);
+  auto& model = child.AddComponent<ModelRenderer>();
+  model.Model = name.rfind("Teacher", 0) == 0 ? "parent" : "child";
+  model.Tint = kChildColours[k];
   auto& walker = child.AddComponent<PassengerMove>();
+  walker.speed = kChildSpeed;
   walker.SetEnabled(false);
   return walker;
 }
 
-// A waiting child: a person the bus must not touch.
-void WaitingChild(World& w, GameObject& parent, int k) {
-  PassengerMove& walker =
-      Walker(w, parent, kChildNames[k], {kWaitingX, 0, 3.0f + static_cast<float>(k)});
-  GameObject& child = walker.Object();
-  child.SetTag("Passenger");
-  auto& body = child.AddComponent<CapsuleCollider>();
+// A person waiting at a stop, whom the bus must not touch.
+void Touchable(GameObject& person, float height) {
+  person.SetTag("Passenger");
+  auto& body = person.AddComponent<CapsuleCollider>();
   body.IsTrigger = true;
   body.Radius = 0.3f;
-  body.Height = 1.2f;
-  body.Center = {0, 0.6f, 0};
+  body.Height = height;
+  body.Center = {0, height / 2, 0};
+}
+
+Vector3 WaitingPlace(std::size_t k) {
+  return {kWaitingX, 0, 3.0f - kWaitingSpacing * static_cast<float>(k)};
 }
 
 // Four sensors at the corners looking down at the bay's marks.
@@ -270,24 +262,114 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   ParkingSensors(w, *p.ParkingDetection, p);
   WalkingPaths(w, bus, p);
   GameObject& seated = Make(w, "DummyKidsOnBus", &bus);
-  GameObject& school = Make(w, "DummyKidsToGoInSchool", &bus, {}, false);
-  for (std::size_t l = 0; l < LevelDataFile::kPassengerLevels; ++l) {
+  GameObject& school = Make(w, "DummyKidsToGoInSchool", &bus);
+  for (std::size_t l = 0; l < levels.Passenger.size(); ++l) {
+    const LevelDataFile::Level& level = levels.Passenger[l];
     GameObject& row = Make(w, "Level" + std::to_string(l + 1), &seated, {}, false);
-    // A drop-off level starts with its children on their seats.
-    if (!levels.Passenger[l].PickUp) {
-      for (int k = 0; k < kChildrenPerStop; ++k) {
-        const int seat = PassengerMove::BoardingPathIndex(kChildNames[k]);
-        Walker(w, row, kChildNames[k], Seat(seat)).IsGoingToDrop = true;
+    // A drop-off level starts with its children on their seats, in the order they get off.
+    if (!level.PickUp) {
+      for (const auto& stop : level.Stops) {
+        for (const auto& name : stop.Children) {
+          const int seat = PassengerMove::BoardingPathIndex(name);
+          Walker(w, row, name, Seat(seat)).IsGoingToDrop = true;
+        }
       }
     }
     p.DummyKidsOnBus.push_back(&row);
-    p.DummyKidsToGoInSchool.push_back(
-        &Make(w, "Level" + std::to_string(l + 1), &school, {}, false));
+    // The children the school cut-scene shows on their way in, beside the door.
+    GameObject& group = Make(w, "Level" + std::to_string(l + 1), &school, {}, false);
+    for (std::size_t k = 0; k < level.SchoolKids.size(); ++k) {
+      GameObject& kid = Make(w, level.SchoolKids[k], &group,
+                             {kWaitingX + 1.5f + 0.9f * static_cast<float>(k % 3), 0,
+                              4.0f - 1.2f * static_cast<float>(k)});
+      kid.AddComponent<Animator>().SetBool("Walk", true);
+      kid.AddComponent<ModelRenderer>().Model = "child";
+    }
+    p.DummyKidsToGoInSchool.push_back(&group);
   }
   return p;
 }
 
-PassengerLevelData& PassengerLevel(World& w, GameObject& parent, const LevelDataFile::Level& v) {
+void Place(GameObject& o, const ContentPose& pose) {
+  o.GetTransform().SetLocalPosition(pose.Position);
+  o.GetTransform().SetLocalRotation(Quaternion::Euler(0, pose.Heading, 0));
+}
+
+GameObject& At(World& w, const std::string& name, GameObject& parent, const ContentPose& pose,
+               bool active = true) {
+  GameObject& o = Make(w, name, &parent, {}, active);
+  Place(o, pose);
+  return o;
+}
+
+void Coins(ContentObjectBuilder& b, GameObject& level, const std::vector<Vector3>& coins) {
+  for (std::size_t i = 0; i < coins.size(); ++i) {
+    GameObject& coin = b.Make("Coin" + std::to_string(i + 1), &level, coins[i]);
+    coin.SetTag("Coins");
+    auto& box = coin.AddComponent<BoxCollider>();
+    box.IsTrigger = true;
+    box.Size = {1.6f, 2.5f, 1.6f};
+    box.Center = {0, 1.25f, 0};
+    b.Model(coin, "coin", {0, 1.3f, 0}, 0);
+  }
+}
+
+// A parent standing behind its child, who walks home along the pavement once the child sits.
+ParentsMove& Parent(ContentObjectBuilder& b, GameObject& holder, const std::string& child,
+                    Vector3 at, Transform& childTransform) {
+  GameObject& parent = b.Make("ParentOf" + child, &holder, {at.x + 1.1f, 0, at.z + 0.4f});
+  parent.AddComponent<Animator>();
+  b.Model(parent, "parent", {}, 0);
+  Touchable(parent, 1.7f);
+  auto& move = parent.AddComponent<ParentsMove>();
+  move.speed = kParentSpeed;
+  move.ChildTarget = &childTransform;
+  move.MomSpine = &parent.GetTransform();
+  GameObject& way = b.Make("WayHome", &holder);
+  move.wayPointsObject = &way;
+  for (const Vector3 p : {Vector3{at.x + 1.1f, 0, at.z - 6}, Vector3{at.x + 1.1f, 0, at.z - 24}}) {
+    move.wayPoints.push_back(&b.Make("Waypoint", &way, p).GetTransform());
+  }
+  move.SetEnabled(false);
+  return move;
+}
+
+// One stop: its volume on the lane, the children (or, dropping off, their places) on the
+// pavement to its right, and the parents, who stand apart from the stop so that reaching it
+// does not hide them.
+void PassengerStop(ContentObjectBuilder& b, World& w, GameObject& level, PassengerLevelData& d,
+                   const LevelDataFile::Level& v, std::size_t i) {
+  const auto& stop = v.Stops[i];
+  const std::string number = std::to_string(i + 1);
+  GameObject& volume =
+      Volume(w, "Stop" + number, v.PickUp ? "PickPoint" : "DropPoint", &level, {}, i == 0);
+  Place(volume, stop.Pose);
+  volume.AddComponent<MinimapMarker>();
+  GameObject& kids = Make(w, "Passengers", &volume);
+  kids.SetTag("Passenger");
+  GameObject* parents = nullptr;
+  for (std::size_t k = 0; k < stop.Children.size(); ++k) {
+    const std::string& name = stop.Children[k];
+    if (!v.PickUp) {
+      Make(w, "Place" + std::to_string(k + 1), &kids, WaitingPlace(k), false);
+      continue;
+    }
+    PassengerMove& walker = Walker(w, kids, name, WaitingPlace(k));
+    Touchable(walker.Object(), 1.2f);
+    if (std::find(stop.Parents.begin(), stop.Parents.end(), name) == stop.Parents.end()) continue;
+    if (!parents) parents = &At(w, "Stop" + number + "Parents", level, stop.Pose);
+    walker.HasMomOrDad = true;
+    walker.MomOrDad = &Parent(b, *parents, name, WaitingPlace(k), walker.GetTransform());
+  }
+  b.Model(volume, "bus_stop", {kWaitingX + 0.6f, 0, -1.5f}, 270);
+  GameObject& mark = Patch(w, volume, "StopMark", {}, {4, 0, 12}, kStopBlue);
+  mark.GetComponent<MeshRenderer>()->Material = Material::Make("bay_paint", kStopBlue);
+  (v.PickUp ? d.PickPoints : d.DropPoints).push_back(&volume);
+  d.MinimapDestinations.push_back(&At(w, "Destination" + number, level, stop.Pose));
+}
+
+PassengerLevelData& PassengerLevel(ContentObjectBuilder& b, World& w, GameObject& parent,
+                                   const LevelDataFile::Level& v, const TownFile& town) {
   GameObject& level = Make(w, v.Title, &parent, {}, false);
   auto& d = level.AddComponent<PassengerLevelData>();
   d.IsSunny = v.Sunny;
@@ -300,53 +382,59 @@ PassengerLevelData& PassengerLevel(World& w, GameObject& parent, const LevelData
   d.IsDropLevel = !v.PickUp;
   d.IsLevelCompleteAtSchool = v.PickUp && v.School;
   d.ShowKidsOrTeacherAtSchool = v.KidsAtSchool;
-  d.TotalNumberOfKidsToDrop = kChildrenPerStop;
-  d.LevelStartPosition = &Make(w, "LevelStartPosition", &level);
-  d.CutSceneCameraKids = &Make(w, "CutSceneCameraKids", &level, {5, 3, 30});
-  d.CutSceneCameraKids->AddComponent<Camera>().Depth = 2;
-  GameObject& stop =
-      Volume(w, "Stop1", v.PickUp ? "PickPoint" : "DropPoint", &level, {0, 0, 40}, true);
-  stop.AddComponent<MinimapMarker>();
-  GameObject& kids = Make(w, "Passengers", &stop);
-  kids.SetTag("Passenger");
-  for (int k = 0; k < kChildrenPerStop; ++k) {
-    // A drop-off stop counts the children it lets off by its places on the pavement.
-    if (v.PickUp) {
-      WaitingChild(w, kids, k);
-    } else {
-      Make(w, "Place" + std::to_string(k + 1), &kids, {kWaitingX + 0.5f, 0, 1.0f + k}, false);
-    }
+  int children = 0;
+  for (const auto& stop : v.Stops) children += static_cast<int>(stop.Children.size());
+  d.TotalNumberOfKidsToDrop = children;
+  d.LevelStartPosition = &At(w, "LevelStartPosition", level, v.Start);
+  for (std::size_t i = 0; i < v.Stops.size(); ++i) PassengerStop(b, w, level, d, v, i);
+  // The opening shot: the first stop's children, seen from across the street.
+  d.CutSceneCameraKids = &Make(w, "CutSceneCameraKids", &level);
+  if (!v.Stops.empty()) {
+    const ContentPose& first = v.Stops.front().Pose;
+    const Quaternion facing = Quaternion::Euler(0, first.Heading, 0);
+    const Vector3 kids = first.Position + facing * Vector3{kWaitingX, 1, 1};
+    const Vector3 eye = first.Position + facing * Vector3{-6, 3.5f, 10};
+    d.CutSceneCameraKids->GetTransform().SetLocalPosition(eye);
+    d.CutSceneCameraKids->GetTransform().SetLocalRotation(Quaternion::LookRotation(kids - eye));
   }
-  Paint(Make(w, "BusStopSign", &stop, {3, 0, 0}), {0.15f, 5, 0.15f}, kStopBlue);
-  Patch(w, stop, "StopMark", {}, {4, 0, 12}, kStopBlue);
-  (v.PickUp ? d.PickPoints : d.DropPoints).push_back(&stop);
-  d.MinimapDestinations.push_back(&Make(w, "Destination1", &level, {0, 0, 40}));
-  d.DropPoint = &Volume(w, "School", "School", &level, {0, 0, 120}, false);
+  d.CutSceneCameraKids->AddComponent<Camera>().Depth = 2;
+  d.DropPoint = &Volume(w, "School", "School", &level, {}, false);
+  Place(*d.DropPoint, town.SchoolStop);
   d.DropPoint->AddComponent<MinimapMarker>();
-  Patch(w, *d.DropPoint, "SchoolMark", {}, {4, 0, 12}, kStopBlue);
-  Visual(w, *d.DropPoint, "SchoolBuilding", {12, 4, 0}, {12, 8, 20}, kBrick);
-  Water(w, level);
+  Patch(w, *d.DropPoint, "SchoolMark", {}, {4, 0, 12}, kStopBlue)
+      .GetComponent<MeshRenderer>()
+      ->Material = Material::Make("bay_paint", kStopBlue);
+  Coins(b, level, v.Coins);
   return d;
 }
 
-ParkingLevelData& ParkingLevel(World& w, GameObject& parent, const std::string& name,
+ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& parent,
                                const LevelDataFile::Level& v) {
-  GameObject& level = Make(w, name, &parent, {}, false);
+  GameObject& level = Make(w, v.Title, &parent, {}, false);
   auto& d = level.AddComponent<ParkingLevelData>();
   d.IsSunny = v.Sunny;
   d.IsRainy = v.Rainy;
   d.IsInsideMultistorey = v.InsideMultistorey;
+  d.IsBackParking = v.ParkingBay.Reverse;
   d.LevelTime = v.Time;
   d.LevelReward = v.Reward;
   d.LevelInstruction = v.Instruction;
-  d.LevelStartPosition = &Make(w, "LevelStartPosition", &level);
-  for (int i = 0; i < 2; ++i) {
-    GameObject& cp = Volume(w, "CheckPoint" + std::to_string(i + 1), "CP", &level,
-                            {0, 0, 30.0f + 30 * i}, false);
-    Gate(w, cp, kCheckGreen);
+  d.LevelStartPosition = &At(w, "LevelStartPosition", level, v.Start);
+  for (std::size_t i = 0; i < v.CheckPoints.size(); ++i) {
+    GameObject& cp = Volume(w, "CheckPoint" + std::to_string(i + 1), "CP", &level, {}, false);
+    Place(cp, v.CheckPoints[i]);
+    auto* box = cp.GetComponent<BoxCollider>();
+    box->Size = {8, 4, 3};
+    box->Center = {0, 2, 0};
+    const Vector3 gate = ContentObjectBuilder::ModelSize("checkpoint_gate");
+    b.Model(cp, "checkpoint_gate", {}, 0, {8 / gate.x, 1, 1});
+    Patch(w, cp, "CheckPointStripe", {}, {8, 0, 1}, kCheckGreen)
+        .GetComponent<MeshRenderer>()
+        ->Material = Material::Make("bay_paint", kCheckGreen);
     d.CheckPoints.push_back(&cp);
   }
-  GameObject& bay = Volume(w, "ParkingPoint", "Parking", &level, {0, 0, 100}, false);
+  GameObject& bay = Volume(w, "ParkingPoint", "Parking", &level, {}, false);
+  Place(bay, v.ParkingBay.Pose);
   d.ParkingPoint = &bay;
   const char* marks[] = {"FL", "FR", "BL", "BR"};
   for (int i = 0; i < 4; ++i) {
@@ -356,37 +444,45 @@ ParkingLevelData& ParkingLevel(World& w, GameObject& parent, const std::string& 
     box.IsTrigger = true;
     box.Size = {0.6f, 0.2f, 0.6f};
     Paint(mark, {0.6f, 0.06f, 0.6f}, kMarkYellow);
+    mark.GetComponent<MeshRenderer>()->Material = Material::Make("bay_paint", kMarkYellow);
   }
   // The bay's outline turns yellow once the bus stands in it.
-  d.Yellow = Material::Make("Yellow", kMarkYellow);
+  d.Yellow = Material::Make("bay_paint", kMarkYellow);
+  d.Green = Material::Make("bay_paint", kLine);
   const std::tuple<const char*, Vector3, Vector3> lines[] = {
       {"BayLineLeft", {-1.6f, 0, 0}, {0.15f, 0, 12.4f}},
       {"BayLineRight", {1.6f, 0, 0}, {0.15f, 0, 12.4f}},
       {"BayLineFront", {0, 0, 6.2f}, {3.35f, 0, 0.15f}},
       {"BayLineBack", {0, 0, -6.2f}, {3.35f, 0, 0.15f}}};
   for (const auto& [lineName, at, size] : lines) {
-    d.ParkingPointMesh.push_back(
-        Patch(w, bay, lineName, at, size, kLine).GetComponent<MeshRenderer>());
+    GameObject& line = Patch(w, bay, lineName, at, size, kLine);
+    line.GetComponent<MeshRenderer>()->Material = d.Green;
+    d.ParkingPointMesh.push_back(line.GetComponent<MeshRenderer>());
   }
-  Water(w, level);
   d.TransBusesMainObject = &Make(w, "TransBusesMainObject", &bay);
-  for (int b = 0; b < kBuses; ++b) {
+  for (int k = 0; k < kBuses; ++k) {
     GameObject& ghost =
-        Make(w, "TranBus" + std::to_string(b + 1), d.TransBusesMainObject, {}, false);
+        Make(w, "TranBus" + std::to_string(k + 1), d.TransBusesMainObject, {}, false);
     Visual(w, ghost, "Outline", {0, 0.1f, 0.5f}, {2.6f, 0.05f, 11.6f}, kGhost);
     d.TranBusInParkingPoint.push_back(&ghost);
   }
+  for (std::size_t i = 0; i < v.ParkedCars.size(); ++i) {
+    GameObject& car = At(w, "ParkedCar" + std::to_string(i + 1), level, v.ParkedCars[i]);
+    auto& box = car.AddComponent<BoxCollider>();
+    box.Size = {1.9f, 1.5f, 4.4f};
+    box.Center = {0, 0.75f, 0};
+    auto& model = car.AddComponent<ModelRenderer>();
+    model.Model = i % 4 == 3 ? "van" : "car";
+    model.Tint = kChildColours[i % std::size(kChildColours)];
+  }
+  Coins(b, level, v.Coins);
   return d;
 }
 
 // The town and the car park; a file that could not be read leaves bare ground in its place,
 // and its levels are not played (the scene reports them).
 void BuildEnvironments(ContentObjectBuilder& b, LevelHandler& handler, const PlayContent& c) {
-  try {
-    if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.RoadsFile);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("GamePlay: ") + e.what());
-  }
+  if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.Roads);
   if (c.HasCarPark) {
     MultistoreyBuilder::Build(b, *handler.MultistoryEnvironment, c.CarPark);
   }
@@ -456,18 +552,16 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
   TrafficBuilder::BuildTown(world, handler, content.RoadsFile);
   GameObject& passenger = Make(world, "PassengerLevels", &root);
   for (const auto& v : levels.Passenger) {
-    handler.PassengerLevels.push_back(&PassengerLevel(world, passenger, v));
+    handler.PassengerLevels.push_back(&PassengerLevel(builder, world, passenger, v, content.Town));
   }
   GameObject& parking = Make(world, "ParkingLevels", &root);
   for (std::size_t i = 0; i < levels.Parking.size(); ++i) {
-    handler.ParkingLevels.push_back(
-        &ParkingLevel(world, parking, "ParkingLevel" + std::to_string(i + 1), levels.Parking[i]));
+    handler.ParkingLevels.push_back(&ParkingLevel(builder, world, parking, levels.Parking[i]));
   }
-  GameObject& multistorey =
-      Make(world, "MultistoreyLevels", &root, content.CarPark.Origin + Vector3{0, 0, -65});
+  GameObject& multistorey = Make(world, "MultistoreyLevels", &root, content.CarPark.Origin);
   for (std::size_t i = 0; i < levels.Multistorey.size(); ++i) {
-    handler.MultistoreyLevels.push_back(&ParkingLevel(
-        world, multistorey, "MultistoreyLevel" + std::to_string(i + 1), levels.Multistorey[i]));
+    handler.MultistoreyLevels.push_back(
+        &ParkingLevel(builder, world, multistorey, levels.Multistorey[i]));
   }
 }
 

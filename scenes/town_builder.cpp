@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/minimap/road_network.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/content_object_builder.h"
-#include "scenes/content_reader.h"
 #include "scenes/town_file.h"
 
 namespace sb {
@@ -22,71 +21,33 @@ constexpr float kKerbHeight = 0.15f;
 constexpr float kPavementLift = 0.12f;
 constexpr float kPi = 3.14159265f;
 
-// What the street surfaces need of the road network: where the nodes are and how wide each
-// road is. The traffic, the minimap and the content checks read the full network themselves.
+// The road network seen from its nodes: which roads meet at each and how wide the widest is.
 struct Street {
   struct Node {
-    std::string Id;
-    Vector3 At;
-    std::string Kind;
     std::vector<int> Roads;
     float Half = 0;  // the widest half carriageway meeting here
   };
-  struct Road {
-    std::string Id;
-    int From = 0;
-    int To = 0;
-    int Lanes = 1;
-    bool OneWay = false;
-  };
-  float LaneWidth = 3.5f;
+  const RoadNetwork& Net;
   std::vector<Node> Nodes;
-  std::vector<Road> Roads;
 
-  static Street Read(const std::filesystem::path& file) {
-    const auto root = ContentReader::ReadFile(file);
-    const ContentReader r(file.string());
-    Street s;
-    s.LaneWidth = static_cast<float>(r.Number(root, "", "laneWidth", {}, 2, 6));
-    std::map<std::string, int, std::less<>> ids;
-    const auto& nodes = r.Array(root, "", "nodes", true);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      const std::string at = "nodes[" + std::to_string(i) + "]";
-      Node n;
-      n.At = {static_cast<float>(r.Number(nodes[i], at, "x", {}, -1e4, 1e4)), 0,
-              static_cast<float>(r.Number(nodes[i], at, "z", {}, -1e4, 1e4))};
-      n.Kind = r.String(nodes[i], at, "kind", "junction");
-      n.Id = r.String(nodes[i], at, "id", {});
-      ids[n.Id] = static_cast<int>(s.Nodes.size());
-      s.Nodes.push_back(std::move(n));
-    }
-    const auto& roads = r.Array(root, "", "roads", true);
-    for (std::size_t i = 0; i < roads.size(); ++i) {
-      const std::string at = "roads[" + std::to_string(i) + "]";
-      Road road;
-      road.Id = r.String(roads[i], at, "id", {});
-      for (auto [key, index] : {std::pair{"from", &road.From}, std::pair{"to", &road.To}}) {
-        const auto it = ids.find(r.String(roads[i], at, key, {}));
-        if (it == ids.end()) r.Fail(at + "." + key, "the id of a node");
-        *index = it->second;
-      }
-      road.Lanes = r.Int(roads[i], at, "lanes", 1, 1, 4);
-      road.OneWay = r.Bool(roads[i], at, "oneWay", false);
-      const int k = static_cast<int>(s.Roads.size());
+  explicit Street(const RoadNetwork& net) : Net(net), Nodes(net.Nodes().size()) {
+    for (std::size_t k = 0; k < net.Roads().size(); ++k) {
+      const auto& road = net.Roads()[k];
       for (int end : {road.From, road.To}) {
-        Node& n = s.Nodes[static_cast<std::size_t>(end)];
-        n.Roads.push_back(k);
-        n.Half = std::max(n.Half, s.LaneWidth * static_cast<float>(road.Lanes));
+        Node& n = Nodes[static_cast<std::size_t>(end)];
+        n.Roads.push_back(static_cast<int>(k));
+        n.Half = std::max(n.Half, net.LaneWidth() * static_cast<float>(road.Lanes));
       }
-      s.Roads.push_back(road);
     }
-    return s;
   }
-
+  Vector3 At(int node) const { return Net.Nodes()[static_cast<std::size_t>(node)].Position; }
+  RoadNetwork::NodeKind Kind(int node) const {
+    return Net.Nodes()[static_cast<std::size_t>(node)].Kind;
+  }
   // Lanes stop short of a crossing of three or more roads; the junction's own square is there.
   float Trim(int node) const {
     const Node& n = Nodes[static_cast<std::size_t>(node)];
-    return n.Kind == "junction" && n.Roads.size() >= 3 ? n.Half : 0;
+    return Kind(node) == RoadNetwork::NodeKind::Junction && n.Roads.size() >= 3 ? n.Half : 0;
   }
 };
 
@@ -96,15 +57,15 @@ float HeadingOf(Vector3 d) {
 
 // Asphalt, paint, kerbs and pavements of one two-way road.
 void TwoWayRoad(ContentObjectBuilder& b, GameObject& parent, const Street& s,
-                const Street::Road& road, float pavement) {
-  const Vector3 a = s.Nodes[static_cast<std::size_t>(road.From)].At;
-  const Vector3 z = s.Nodes[static_cast<std::size_t>(road.To)].At;
+                const RoadNetwork::Road& road, float pavement) {
+  const Vector3 a = s.At(road.From);
+  const Vector3 z = s.At(road.To);
   const Vector3 d = z - a;
   const float length = d.Magnitude();
   if (length < 0.1f) return;
   const Vector3 u = d / length;
   const float heading = HeadingOf(u);
-  const float half = s.LaneWidth * static_cast<float>(road.Lanes);
+  const float half = s.Net.LaneWidth() * static_cast<float>(road.Lanes);
   const float trimA = s.Trim(road.From), trimB = s.Trim(road.To);
   // Pieces between the trims, centred between them.
   const float inner = std::max(0.5f, length - trimA - trimB);
@@ -117,8 +78,9 @@ void TwoWayRoad(ContentObjectBuilder& b, GameObject& parent, const Street& s,
             0.03f);
   for (int k = 1; k < road.Lanes; ++k) {
     for (float side : {-1.0f, 1.0f}) {
-      b.Surface(o, "LaneLine", "lane_paint", {side * s.LaneWidth * static_cast<float>(k), 0, along},
-                0, kLine * 0.8f, std::max(0.5f, inner - 4), 0.03f);
+      b.Surface(o, "LaneLine", "lane_paint",
+                {side * s.Net.LaneWidth() * static_cast<float>(k), 0, along}, 0, kLine * 0.8f,
+                std::max(0.5f, inner - 4), 0.03f);
     }
   }
   for (float side : {-1.0f, 1.0f}) {
@@ -134,10 +96,11 @@ void TwoWayRoad(ContentObjectBuilder& b, GameObject& parent, const Street& s,
 void Junction(ContentObjectBuilder& b, GameObject& parent, const Street& s, int index,
               float pavement) {
   const Street::Node& n = s.Nodes[static_cast<std::size_t>(index)];
-  const Street::Road& first = s.Roads[static_cast<std::size_t>(n.Roads.front())];
-  const Vector3 other =
-      s.Nodes[static_cast<std::size_t>(first.From == index ? first.To : first.From)].At;
-  GameObject& o = b.Make(n.Id, &parent, n.At, HeadingOf(other - n.At));
+  const RoadNetwork::Road& first = s.Net.Roads()[static_cast<std::size_t>(n.Roads.front())];
+  const Vector3 at = s.At(index);
+  const Vector3 other = s.At(first.From == index ? first.To : first.From);
+  GameObject& o =
+      b.Make(s.Net.Nodes()[static_cast<std::size_t>(index)].Id, &parent, at, HeadingOf(other - at));
   b.Surface(o, "Asphalt", "asphalt", {}, 0, 2 * n.Half, 2 * n.Half, 0.021f);
   const float c = n.Half + pavement / 2;
   for (float x : {-c, c}) {
@@ -151,11 +114,11 @@ void Junction(ContentObjectBuilder& b, GameObject& parent, const Street& s, int 
 void Roundabout(ContentObjectBuilder& b, GameObject& parent, const Street& s,
                 const std::vector<int>& ring) {
   Vector3 centre;
-  for (int n : ring) centre = centre + s.Nodes[static_cast<std::size_t>(n)].At;
+  for (int n : ring) centre = centre + s.At(n);
   centre = centre / static_cast<float>(ring.size());
-  const float radius = (s.Nodes[static_cast<std::size_t>(ring.front())].At - centre).Magnitude();
+  const float radius = (s.At(ring.front()) - centre).Magnitude();
   GameObject& o = b.Make("Roundabout", &parent, centre);
-  const float outer = 2 * (radius + s.LaneWidth + 1.5f);
+  const float outer = 2 * (radius + s.Net.LaneWidth() + 1.5f);
   b.Block(o, "Ring", "asphalt", {0, 0.01f, 0}, 0, {outer, 0.02f, outer},
           MeshRenderer::Shape::Cylinder);
   const float island = 2 * (radius - 1.5f);
@@ -168,15 +131,16 @@ void Roundabout(ContentObjectBuilder& b, GameObject& parent, const Street& s,
 
 void Streets(ContentObjectBuilder& b, GameObject& city, const Street& s, float pavement) {
   GameObject& roads = b.Make("Roads", &city);
-  for (const auto& road : s.Roads) {
+  for (const auto& road : s.Net.Roads()) {
     if (!road.OneWay) TwoWayRoad(b, roads, s, road, pavement);
   }
   std::vector<bool> seen(s.Nodes.size(), false);
   for (std::size_t i = 0; i < s.Nodes.size(); ++i) {
     const auto& n = s.Nodes[i];
-    if (n.Kind == "junction" && n.Roads.size() >= 3)
+    const auto kind = s.Kind(static_cast<int>(i));
+    if (kind == RoadNetwork::NodeKind::Junction && n.Roads.size() >= 3)
       Junction(b, roads, s, static_cast<int>(i), pavement);
-    if (n.Kind != "roundabout" || seen[i]) continue;
+    if (kind != RoadNetwork::NodeKind::Roundabout || seen[i]) continue;
     // The ring: roundabout nodes joined by one-way roads.
     std::vector<int> ring;
     std::vector<int> open{static_cast<int>(i)};
@@ -187,9 +151,9 @@ void Streets(ContentObjectBuilder& b, GameObject& city, const Street& s, float p
       seen[static_cast<std::size_t>(k)] = true;
       ring.push_back(k);
       for (int r : s.Nodes[static_cast<std::size_t>(k)].Roads) {
-        const auto& road = s.Roads[static_cast<std::size_t>(r)];
+        const auto& road = s.Net.Roads()[static_cast<std::size_t>(r)];
         const int next = road.From == k ? road.To : road.From;
-        if (road.OneWay && s.Nodes[static_cast<std::size_t>(next)].Kind == "roundabout") {
+        if (road.OneWay && s.Kind(next) == RoadNetwork::NodeKind::Roundabout) {
           open.push_back(next);
         }
       }
@@ -201,14 +165,14 @@ void Streets(ContentObjectBuilder& b, GameObject& city, const Street& s, float p
 }  // namespace
 
 void TownBuilder::Build(ContentObjectBuilder& b, GameObject& city, const TownFile& town,
-                        const std::filesystem::path& roadsFile) {
+                        const RoadNetwork& roads) {
   GameObject& ground = b.Make("Ground", &city, {0, -0.5f, 0});
   ground.AddComponent<BoxCollider>().Size = {town.GroundWidth, 1, town.GroundDepth};
   // The ground's own drawing, so its collider is not drawn in its place.
   auto& grass = ground.AddComponent<MeshRenderer>();
   grass.Size = {town.GroundWidth, 1, town.GroundDepth};
   grass.Material = b.Material("grass");
-  Streets(b, city, Street::Read(roadsFile), town.Pavement);
+  Streets(b, city, Street(roads), town.Pavement);
   GameObject& blocks = b.Make("Blocks", &city);
   for (const auto& o : town.Objects) b.Build(blocks, o);
 }

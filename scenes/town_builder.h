@@ -1,11 +1,10 @@
 #pragma once
 
-#include <filesystem>
-
 namespace sb {
 
 class ContentObjectBuilder;
 class GameObject;
+class RoadNetwork;
 class TownFile;
 
 // Builds the town under the city environment: the ground, every street of the road network
@@ -13,10 +12,8 @@ class TownFile;
 // buildings, props, surfaces, water and gates from the town file.
 class TownBuilder {
  public:
-  // `roadsFile` is the road network (data/town/roads.json). Throws ContentError on a broken
-  // road file.
   static void Build(ContentObjectBuilder& b, GameObject& city, const TownFile& town,
-                    const std::filesystem::path& roadsFile);
+                    const RoadNetwork& roads);
 };
 
 }  // namespace sb

@@ -91,6 +91,22 @@ class Session : public test::AutomationSession {
     Must({{"op", "input"}, {"brake", 0}});
   }
 
+  // A real drive up the street: full throttle, then the brakes in time to stand still with
+  // the bus's middle near `z` (the bus faces north, +Z).
+  void DriveNorthTo(double z) {
+    Must({{"op", "input"}, {"throttle", 1}, {"brake", 0}});
+    for (int i = 0; i < 400; ++i) {
+      const json b = Bus();
+      const double speed = b["speed"].get<double>() / 3.6;
+      // Braking from v takes about v^2 / 8 metres.
+      if (b["position"][2].get<double>() + speed * speed / 8 + 1 >= z) break;
+      Advance(0.1);
+    }
+    Must({{"op", "input"}, {"throttle", 0}, {"brake", 1}});
+    for (int i = 0; i < 100 && Bus()["speed"].get<double>() > 0.3; ++i) Advance(0.1);
+    Must({{"op", "input"}, {"brake", 0}});
+  }
+
   void ExpectResult(const std::string& reward) {
     WaitActive("LevelCompleteCanvas", 20);
     EXPECT_EQ(Must({{"op", "get"}, {"path", "TotalRewardText"}})["text"], reward);
@@ -104,22 +120,25 @@ TEST(Playthrough, PickUpLevelChildrenWalkOnAndSitDown) {
   s.OpenLevel(0, 1);
   EXPECT_EQ(s.Bus()["path"], "Bus1");
   s.StartEngine();
-  s.DriveALittle();
 
-  const std::string stop = "Passenger Level 1/Stop1";
-  s.Must({{"op", "teleport"}, {"path", stop}});
+  // The first level's stop is up the street, past one crossing.
+  const std::string stop = "First Stop/Stop1";
+  const json at = s.Must({{"op", "get"}, {"path", stop}})["position"];
+  EXPECT_GT(at[2].get<double>(), s.Bus()["position"][2].get<double>() + 50);
+  s.DriveNorthTo(at[2].get<double>());
   // The stop bar fills while the bus stands on the stop; then the bus is held and the door
   // button appears.
-  s.WaitActive("OpenGateButton", 5);
+  s.WaitActive("OpenGateButton", 6);
   EXPECT_EQ(s.Bus()["kinematic"], true);
   s.Must({{"op", "click"}, {"handler", "OnOpenBusDoorButtonClick"}});
-  // Before the children set off, they wait on the pavement.
+  // Before the children set off, they wait on the pavement to the right of the stop.
   const std::string boy = stop + "/Passengers/Boy1";
-  EXPECT_EQ(s.Must({{"op", "get"}, {"path", boy}})["position"][0].get<double>(), 4.0);
+  EXPECT_NEAR(s.Must({{"op", "get"}, {"path", boy}})["position"][0].get<double>(),
+              at[0].get<double>() + 3.4, 0.01);
   // Seated children ride on their seats in the bus.
   s.Must({{"op", "wait"},
           {"until",
-           {{"path", "Bus1/GroundToBusWaypoints/BoardingPath3/Waypoint3/Boy2"}, {"active", true}}},
+           {{"path", "Bus1/GroundToBusWaypoints/BoardingPath2/Waypoint3/Girl1"}, {"active", true}}},
           {"timeout", 20}});
   s.ExpectResult("100");
   EXPECT_EQ(s.Store("PassengerLevel1IsCompleted"), 1);
@@ -137,12 +156,18 @@ TEST(Playthrough, DropOffLevelChildrenWalkOffTheBus) {
   const std::string seated = "Bus1/DummyKidsOnBus/Level5/Girl1";
   s.StartEngine();
   EXPECT_TRUE(s.Active(seated));
-  s.Must({{"op", "teleport"}, {"path", "Passenger Level 5/Stop1"}});
+  s.Must({{"op", "teleport"}, {"path", "Home Time/Stop1"}});
   s.WaitActive("OpenGateButton", 5);
   s.Must({{"op", "click"}, {"handler", "OnOpenBusDoorButtonClick"}});
-  // Each child leaves at the end of its path.
+  // Each child leaves at the end of its path; the second stop appears after the first.
   s.WaitActive(seated, 20, false);
-  s.ExpectResult("150");
+  EXPECT_TRUE(s.Active("Bus1/DummyKidsOnBus/Level5/Boy2"));
+  s.WaitActive("Home Time/Stop2", 5);
+  s.Must({{"op", "teleport"}, {"path", "Home Time/Stop2"}});
+  s.WaitActive("OpenGateButton", 5);
+  s.Must({{"op", "click"}, {"handler", "OnOpenBusDoorButtonClick"}});
+  s.WaitActive("Bus1/DummyKidsOnBus/Level5/Boy2", 20, false);
+  s.ExpectResult("250");
 }
 
 TEST(Playthrough, ParkingAndMultistoreyLevelsEndInTheBay) {
@@ -151,7 +176,7 @@ TEST(Playthrough, ParkingAndMultistoreyLevelsEndInTheBay) {
     test::TempDir dir;
     Session s(dir.Path());
     s.OpenLevel(mode, 1);
-    const std::string level = mode == 1 ? "ParkingLevel1" : "MultistoreyLevel1";
+    const std::string level = mode == 1 ? "Kerbside" : "Ground Floor";
     s.StartEngine();
     // The gear lever: reverse lights its glow and puts the bus in reverse, drive goes back.
     s.Must({{"op", "input"}, {"lever", 1}});
@@ -162,16 +187,15 @@ TEST(Playthrough, ParkingAndMultistoreyLevelsEndInTheBay) {
     EXPECT_TRUE(s.Active("DGlow"));
     s.DriveALittle();
 
-    // Checkpoints appear one after another, then the bay.
-    EXPECT_FALSE(s.Active(level + "/CheckPoint2"));
-    s.Must({{"op", "teleport"}, {"path", level + "/CheckPoint1"}});
-    s.WaitActive(level + "/CheckPoint2", 2);
+    // The first levels have one checkpoint, then the bay.
+    EXPECT_TRUE(s.Active(level + "/CheckPoint1"));
     EXPECT_FALSE(s.Active(level + "/ParkingPoint"));
-    s.Must({{"op", "teleport"}, {"path", level + "/CheckPoint2"}});
+    s.Must({{"op", "teleport"}, {"path", level + "/CheckPoint1"}});
     s.WaitActive(level + "/ParkingPoint", 2);
+    EXPECT_FALSE(s.Active(level + "/CheckPoint1"));
     // Standing square in the bay, all four sensors see their marks.
     s.Must({{"op", "teleport"}, {"path", level + "/ParkingPoint"}});
-    s.ExpectResult("100");
+    s.ExpectResult(mode == 1 ? "100" : "150");
   }
 }
 
@@ -180,12 +204,10 @@ TEST(Playthrough, ABusAskewInTheBayIsOfferedAutoPark) {
   Session s(dir.Path());
   s.OpenLevel(1, 1);
   s.StartEngine();
-  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/CheckPoint1"}});
-  s.WaitActive("ParkingLevel1/CheckPoint2", 2);
-  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/CheckPoint2"}});
-  s.WaitActive("ParkingLevel1/ParkingPoint", 2);
+  s.Must({{"op", "teleport"}, {"path", "Kerbside/CheckPoint1"}});
+  s.WaitActive("Kerbside/ParkingPoint", 2);
   // The front of the bus on the bay, its back sensors short of the marks.
-  s.Must({{"op", "teleport"}, {"path", "ParkingLevel1/ParkingPoint/FL"}});
+  s.Must({{"op", "teleport"}, {"path", "Kerbside/ParkingPoint/FL"}});
   s.WaitActive("AutoParkButton", 2);
   s.Advance(2);
   EXPECT_FALSE(s.Active("LevelCompleteCanvas"));
@@ -212,7 +234,7 @@ TEST(Playthrough, PauseStopsTheClockAndResumeGoesOn) {
 
 TEST(Playthrough, WaterAndAWaitingChildLoseTheLevel) {
   for (const std::string target :
-       {"Passenger Level 1/Water", "Passenger Level 1/Stop1/Passengers/Girl1"}) {
+       {"CityEnvironment/Blocks/Water", "First Stop/Stop1/Passengers/Girl1"}) {
     SCOPED_TRACE(target);
     test::TempDir dir;
     Session s(dir.Path());
@@ -236,8 +258,8 @@ TEST(Playthrough, TimeUpWhenTheExtraTimeIsDeclined) {
   Session s(dir.Path());
   s.OpenLevel(0, 1);
   s.StartEngine();
-  // Level 1 allows two minutes.
-  s.WaitActive("ExtraSecondsPopup", 130);
+  // Level 1 allows one minute.
+  s.WaitActive("ExtraSecondsPopup", 70);
   s.Must({{"op", "click"}, {"handler", "OnSkipRewardedInterClick"}});
   s.WaitActive("TimeUpPanel", 5);
   EXPECT_FALSE(s.Active("ExtraSecondsPopup"));
