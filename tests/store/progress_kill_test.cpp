@@ -116,12 +116,12 @@ Action FinishingALevel() {
                     {"timeout", 5}});
             g.Click("OnEngineStartButtonClick");
             // Through whatever checkpoints the level has, then into the bay.
-            for (int i = 0; i < 12 && !g.Active("ParkingLevel1/ParkingPoint"); ++i) {
+            for (int i = 0; i < 12 && !g.Active("Kerbside/ParkingPoint"); ++i) {
               const json cps = g.Must({{"op", "find"}, {"tag", "CP"}, {"active", true}})["paths"];
               ASSERT_FALSE(cps.empty());
               g.Teleport(cps[0]);
             }
-            g.Teleport("ParkingLevel1/ParkingPoint");
+            g.Teleport("Kerbside/ParkingPoint");
             g.WaitActive("FeedbackPanel", 20);
             g.Click("OnCloseFeedbackButtonClick");
             g.WaitActive("DoubleRewardPanel", 5);
