@@ -32,6 +32,7 @@ std::filesystem::path PlayContent::LevelsFile(World* world) {
 PlayContent PlayContent::Load(const std::filesystem::path& directory,
                               const std::filesystem::path& levelsFile) {
   PlayContent c;
+  c.RoadsFile = directory / "town" / "roads.json";
   try {
     c.Levels = LevelDataFile::Load(levelsFile);
   } catch (const std::exception& e) {
@@ -39,7 +40,7 @@ PlayContent PlayContent::Load(const std::filesystem::path& directory,
     c.Levels = LevelDataFile::Defaults(e.what());
   }
   try {
-    c.Roads = RoadNetworkLoader::Load(directory / "town" / "roads.json");
+    c.Roads = RoadNetworkLoader::Load(c.RoadsFile);
     c.HasRoads = true;
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());

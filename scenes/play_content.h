@@ -28,6 +28,7 @@ class PlayContent {
                           const std::filesystem::path& levelsFile);
 
   LevelDataFile Levels = LevelDataFile::Defaults();
+  std::filesystem::path RoadsFile;
   RoadNetwork Roads;
   TownFile Town;
   MultistoreyFile CarPark;

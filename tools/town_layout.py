@@ -334,7 +334,8 @@ for cz in crossings_z:
     obj("bridge", (RIVER_X[0] + RIVER_X[1]) / 2, cz, 90,
         length=RIVER_X[1] - RIVER_X[0] + 4, width=r1(2 * (half_width(j) + PAVEMENT)))
 
-# Street furniture: lamps on every street piece, traffic lights and crossings at the lights.
+# Street furniture: lamps on every street piece and crossings at the lights (the signal heads
+# themselves come with the traffic, which switches them).
 for rd in roads:
     a, b = nodes[rd["from"]], nodes[rd["to"]]
     if rd["oneWay"] or a["id"].startswith("L") or b["id"].startswith("L"):
@@ -354,13 +355,9 @@ for n in nodes.values():
         continue
     x, z = n["x"], n["z"]
     for k, (ax, az) in enumerate(((0, 1), (1, 0), (0, -1), (-1, 0))):
-        # Each approach: the crossing just before the junction and the light on its right.
+        # Each approach: the crossing just before the junction.
         hw = 2 * LANE
-        heading = (180 + 90 * k) % 360  # the way traffic on this approach drives
         obj("crossing", x + ax * (hw + 3), z + az * (hw + 3), (90 * k) % 360, width=2 * hw)
-        rx, rz = az, -ax  # right of the traffic coming towards the junction on this arm
-        obj("traffic_light", x + ax * (hw + 1.5) - rx * (hw + 1), z + az * (hw + 1.5) - rz * (hw + 1),
-            heading)
 
 SCHOOL_STOP = {"x": r1(pos(SCHOOL_BLOCK[0]) + SPACING / 2), "z": r1(pos(SCHOOL_BLOCK[1]) + LANE / 2),
                "heading": 270}
