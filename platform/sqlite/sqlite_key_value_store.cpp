@@ -148,16 +148,28 @@ std::string ErrorOf(sqlite3* db, int rc) {
   return reason;
 }
 
-// Only a file that is not a database, or one that reports damage, is broken; a full disk, a
-// lock, a permission or an unreadable companion file say nothing about the progress it holds.
+// A full disk, a lock, a permission or an unreadable companion file say nothing about the
+// progress the file holds: it stays. Anything else the file itself answers (damage, not a
+// database, a schema SQLite cannot even read) means it is not a sound store of ours.
 Failure FailureOf(sqlite3* db, int rc) {
   switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+      return {FailureKind::Unavailable, ErrorOf(db, rc), rc};
     case SQLITE_CORRUPT:
       return {FailureKind::Unusable, ErrorOf(db, rc), rc, true};
-    case SQLITE_NOTADB:
-      return {FailureKind::Unusable, ErrorOf(db, rc), rc};
     default:
-      return {FailureKind::Unavailable, ErrorOf(db, rc), rc};
+      return {FailureKind::Unusable, ErrorOf(db, rc), rc};
   }
 }
 

@@ -190,7 +190,8 @@ TEST_P(ProgressKill, EveryRestartSeesAllOfTheActionOrNone) {
   }
 
   std::mt19937 random(std::random_device{}());
-  const auto window = std::chrono::duration_cast<std::chrono::microseconds>(length) * 3 / 2;
+  // From the request's sending to its answer: the action, with its save, is inside.
+  const auto window = std::chrono::duration_cast<std::chrono::microseconds>(length);
   std::uniform_int_distribution<long> delay(0, std::max<long>(1, window.count()));
   int seen[3] = {0, 0, 0};
   for (int kill = 0; kill < KillsPerAction(); ++kill) {
@@ -212,8 +213,8 @@ TEST_P(ProgressKill, EveryRestartSeesAllOfTheActionOrNone) {
     EXPECT_EQ(restarted.Quit(), 0);
   }
   std::printf("%s: %d kills inside a %lld us action: %d before, %d after, %d half applied\n",
-              action.Name, KillsPerAction(), static_cast<long long>(window.count() * 2 / 3),
-              seen[0], seen[1], seen[2]);
+              action.Name, KillsPerAction(), static_cast<long long>(window.count()), seen[0],
+              seen[1], seen[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ProgressKill,
