@@ -40,6 +40,7 @@ class MainMenu : public Component, public RewardRecipient {
   static constexpr int kExitWaitSeconds = 5;
   static constexpr float kGridY = -70;
   static constexpr double kGridTweenSeconds = 1;
+  static constexpr double kGridPageSeconds = 0.4;
   static constexpr float kMusicVolume = 0.5f;
   // Exactly this many buses stand on the stand, whatever the array holds.
   static constexpr int kStandBuses = 4;
@@ -135,6 +136,8 @@ class MainMenu : public Component, public RewardRecipient {
   void OnParkingLevelButtonClick(int level);
   void OnMultistoreyLevelButtonClick(int level);
   void OnLevelSelectionPlayButtonClick();
+  // The paging arrows of the level grid on show: a page of levels back (−1) or on (1).
+  void OnLevelPageClick(int direction);
 
   // --- buttons: settings, offers, daily reward, exit, links ------------------------------------
   void OnSettingsClick();

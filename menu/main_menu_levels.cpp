@@ -3,7 +3,9 @@
 #include "menu/main_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "menu/menu_helpers.h"
 #include "menu/ui_action_manager.h"
@@ -146,6 +148,41 @@ void MainMenu::GetMaxLevelUnlockedIndex(ModeLevels levels) {
     gm->SelectedLevel = &(*levels.List)[static_cast<std::size_t>(highest)];
   }
   SetGridPosition(highest, levels.Grid);
+}
+
+void MainMenu::OnLevelPageClick(int direction) {
+  PlayClick();
+  // The grid on show, and the page positions of its mode.
+  GameObject* grid = nullptr;
+  std::vector<float> pages;
+  if (PassengersLevelsPanel && PassengersLevelsPanel->ActiveInHierarchy()) {
+    grid = PassengersLevelsGrid;
+    pages = {GridPosValueOnLevel1, GridPosValueOnLevel5, GridPosValueOnLevel9,
+             GridPosValueOnLevel13};
+  } else if ((ParkingLevelsPanel && ParkingLevelsPanel->ActiveInHierarchy()) ||
+             (MultistoreyLevelsPanel && MultistoreyLevelsPanel->ActiveInHierarchy())) {
+    grid = ParkingLevelsPanel && ParkingLevelsPanel->ActiveInHierarchy() ? ParkingLevelsGrid
+                                                                         : MultistoreyLevelsGrid;
+    pages = {MSGridPosValueOnLevel1, MSGridPosValueOnLevel5, MSGridPosValueOnLevel9};
+  }
+  auto* rect = grid ? grid->GetComponent<RectTransform>() : nullptr;
+  if (!rect || pages.empty()) return;
+  auto* tweens = GetWorld().Services().Get<TweenManager>();
+  // From where the grid is going (a tween may still be moving it there).
+  if (tweens) tweens->Kill(*rect, true);
+  const float at = rect->AnchoredPosition.x;
+  std::size_t current = 0;
+  for (std::size_t i = 1; i < pages.size(); ++i) {
+    if (std::fabs(pages[i] - at) < std::fabs(pages[current] - at)) current = i;
+  }
+  const long next = std::clamp(static_cast<long>(current) + (direction < 0 ? -1 : 1), 0L,
+                               static_cast<long>(pages.size()) - 1);
+  const Vector2 to{pages[static_cast<std::size_t>(next)], kGridY};
+  if (tweens) {
+    tweens->AnchorPosTo(*rect, to, kGridPageSeconds, true);
+  } else {
+    rect->AnchoredPosition = to;
+  }
 }
 
 void MainMenu::SetGridPosition(int MaxUnlockedIndex, GameObject* Grid) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "menu/daily_reward_view.h"
 #include "menu/main_menu.h"
@@ -332,6 +333,16 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
     effect.actionType = UIActionManager::ActionType::SHAKESCALE;
     effect.SetEnabled(false);
     buttons.push_back(&object);
+  }
+  // Paging arrows at the sides: every level of the mode can be reached, whichever page the grid
+  // opened on.
+  for (const auto& [side, label, direction] :
+       {std::tuple{"Previous", "<", -1}, std::tuple{"Next", ">", 1}}) {
+    const int dir = direction;
+    Bound(UiBuilder::AddButton(panel, mode + "Levels" + side + "PageButton", label,
+                               {static_cast<float>(dir) * 880, MainMenu::kGridY}, {120, 220},
+                               kChoice),
+          "OnLevelPageClick", std::to_string(dir), [m, dir] { m->OnLevelPageClick(dir); });
   }
   Bound(UiBuilder::AddButton(panel, mode + "LevelsPlayButton", "PLAY", {620, -380}, {440, 150}),
         "OnLevelSelectionPlayButtonClick", "", [m] { m->OnLevelSelectionPlayButtonClick(); });

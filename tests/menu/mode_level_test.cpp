@@ -1,10 +1,13 @@
 // Mode locks, the level buttons' states, the grid's position and the hand-over of a level.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "menu/ui_action_manager.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_raycaster.h"
 #include "scenes/main_menu_scene.h"
 #include "state/level_item.h"
 #include "tests/menu/menu_world.h"
@@ -123,6 +126,55 @@ TEST(LevelSelection, TheGridGoesToThePageOfTheHighestOpenLevel) {
       EXPECT_TRUE(t.IsActive(before + "/Completed"));
       EXPECT_FALSE(t.IsActive(highest + "/Completed"));
     }
+  }
+}
+
+// Whichever page the grid opens on, the paging arrows bring every level of the mode fully on
+// screen where a press reaches it, and stop at the first and last pages.
+TEST(LevelSelection, ThePagingArrowsReachEveryLevelOfAMode) {
+  struct Case {
+    int Mode;
+    const char* Prefix;
+    const char* Button;
+    int Count;
+    int Open;
+  };
+  for (const Case& c : {Case{0, "PassengerLevel", "PassengerLevelButton", 15, 9},
+                        Case{1, "ParkingLevel", "ParkingLevelButton", 10, 10},
+                        Case{2, "MultistoreyLevel", "MultistoreyLevelButton", 10, 1}}) {
+    SCOPED_TRACE(c.Prefix);
+    MenuWorld t;
+    Progress(t, c.Prefix, c.Open, c.Open - 1);
+    OpenModePanel(t);
+    ASSERT_TRUE(t.Press("OnModeSelectionClick", std::to_string(c.Mode)));
+    t.Run(1.1);
+    const auto onScreen = [&](int level) {
+      GameObject* button = t.Find(c.Button + std::to_string(level));
+      const Rect r = button->GetComponent<RectTransform>()->CanvasRect();
+      // Seen whole, and a press on it lands on it (a locked level shows its lock).
+      GameObject* top = UiRaycaster(t.GetWorld()).Raycast(r.Center());
+      return r.Min.x >= 0 && r.Max.x <= Canvas::kReferenceResolution.x && top &&
+             (top == button || top->IsDescendantOf(*button));
+    };
+    std::set<int> reached;
+    const auto look = [&] {
+      for (int level = 1; level <= c.Count; ++level)
+        if (onScreen(level)) reached.insert(level);
+    };
+    look();
+    for (int page = 0; page < 4; ++page) {
+      ASSERT_TRUE(t.Press("OnLevelPageClick", "-1"));
+      t.Run(0.5);
+      look();
+    }
+    EXPECT_TRUE(onScreen(1));
+    for (int page = 0; page < 5; ++page) {
+      ASSERT_TRUE(t.Press("OnLevelPageClick", "1"));
+      t.Run(0.5);
+      look();
+    }
+    EXPECT_TRUE(onScreen(c.Count));
+    EXPECT_EQ(static_cast<int>(reached.size()), c.Count);
   }
 }
 
