@@ -36,7 +36,10 @@ constexpr float kBusProbeStep = 1.0f;
 constexpr float kStopped = 0.1f;
 // A new place keeps this far from the buses, so no car appears under the player's eyes.
 constexpr float kSpawnClearOfBus = 30;
-constexpr int kSpawnAttempts = 60;
+// Cars brought back near the bus reappear within this share of KeepWithin, so they stay a while.
+constexpr float kReappearShare = 0.8f;
+constexpr int kSpawnAttempts = 200;
+constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
 constexpr int kGroundRayEvery = 10;
 constexpr int kRetryEvery = 100;
 constexpr float kLongVehicle = 6;   // metres
@@ -81,7 +84,7 @@ void TrafficSystem::OnEnable() {
   Sort();
   for (std::size_t i = 0; i < cars_.size(); ++i) {
     const Vector3 at = PositionOf(*cars_[i].View);
-    if (OnBus(at, cars_[i].View->Length)) Respawn(static_cast<int>(i));
+    if (OnBus(at, cars_[i].View->Length)) Respawn(static_cast<int>(i), kSpawnClearOfBus, Reach());
   }
 }
 
@@ -115,13 +118,19 @@ void TrafficSystem::PlaceCars() {
   }
   GatherBuses();
   Sort();
-  for (std::size_t i = 0; i < cars_.size(); ++i) Respawn(static_cast<int>(i));
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    Respawn(static_cast<int>(i), kSpawnClearOfBus, Reach());
+  }
   placed_ = true;
 }
 
 TrafficLight::Colour TrafficSystem::LightFor(int node, int road) const {
   return Signals && Signals->IsActiveAndEnabled() ? Signals->LightFor(node, road)
                                                   : TrafficLight::Colour::Green;
+}
+
+float TrafficSystem::Reach() const {
+  return KeepWithin > 0 ? KeepWithin * kReappearShare : kInfinity;
 }
 
 float TrafficSystem::SegmentLength(const TrafficCar& car) const {
@@ -279,7 +288,9 @@ void TrafficSystem::Move(int i, float dt) {
   TrafficCar& car = *c.View;
   if (car.Lane < 0) {
     // Off the road since no place was free: try again now and then.
-    if ((steps_ + static_cast<std::uint64_t>(i)) % kRetryEvery == 0) Respawn(i);
+    if ((steps_ + static_cast<std::uint64_t>(i)) % kRetryEvery == 0) {
+      Respawn(i, kSpawnClearOfBus, Reach());
+    }
     return;
   }
   car.Speed = c.NewSpeed;
@@ -289,7 +300,7 @@ void TrafficSystem::Move(int i, float dt) {
     if (!car.OnTurn) {
       if (car.Turn < 0) {
         // A lane nothing leaves (a one-way road into a dead end): the car goes elsewhere.
-        Respawn(i);
+        Respawn(i, ReappearFrom, Reach());
         return;
       }
       if (!c.Granted) {
@@ -305,6 +316,17 @@ void TrafficSystem::Move(int i, float dt) {
       car.Lane = Network->Turns()[car.Turn].ToLane;
       car.Turn = PickTurn(car.Lane);
       c.Granted = false;
+    }
+  }
+  // Left far behind by the bus: it comes back somewhere ahead of the player's sight.
+  if (KeepWithin > 0 && !buses_.empty() &&
+      (steps_ + static_cast<std::uint64_t>(i)) % kBubbleCheckEvery == 0) {
+    float toBus = kInfinity;
+    for (const Footprint& bus : buses_)
+      toBus = std::min(toBus, FlatDistance(c.Position, bus.Centre));
+    if (toBus > KeepWithin) {
+      Respawn(i, ReappearFrom, Reach());
+      return;
     }
   }
   // Out of the junction once its tail is.
@@ -598,7 +620,7 @@ bool TrafficSystem::SweepClear(int i, int node) const {
 
 // --- placing ---------------------------------------------------------------------------------
 
-bool TrafficSystem::Respawn(int i) {
+bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
   Car& c = cars_[i];
   TrafficCar& car = *c.View;
   Release(i);
@@ -609,14 +631,17 @@ bool TrafficSystem::Respawn(int i) {
     if (Network->TurnsFrom(lane).empty() || l.Length < car.Length + 2 * kQueueGap) continue;
     const float along = random_.Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
     const Vector3 at = l.Start + l.Direction * along;
+    if (!buses_.empty()) {
+      float toBus = kInfinity;
+      for (const Footprint& bus : buses_) toBus = std::min(toBus, FlatDistance(at, bus.Centre));
+      if (toBus < nearest || toBus > farthest) continue;
+    }
     bool free = true;
     for (int j : onLane_[lane]) {
       const TrafficCar& other = *cars_[j].View;
       free = free && (j == i || std::abs(other.Along - along) >
                                     (car.Length + other.Length) / 2 + 2 * kQueueGap);
     }
-    for (const Footprint& bus : buses_)
-      free = free && FlatDistance(at, bus.Centre) > kSpawnClearOfBus;
     if (!free) continue;
     auto& from = onLane_[lane];
     if (car.Lane >= 0 && !car.OnTurn) {

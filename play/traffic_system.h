@@ -33,6 +33,11 @@ class TrafficSystem : public Component {
   std::vector<BoxCollider*> Obstacles;         // the buses; inactive ones are ignored
   std::uint64_t Seed = 1;
   bool GroundRays = true;  // one ray down per car, now and then, to sit on bridges and slopes
+  // The traffic lives round the player: a car farther than this from the bus is brought back
+  // at least ReappearFrom from it (out of sight), so a few dozen cars fill the streets the
+  // player sees. 0 spreads them over the whole network for good.
+  float KeepWithin = 250;
+  float ReappearFrom = 90;
 
   // Puts every car at a free place in a lane, clear of the buses. Runs by itself before the
   // first step; a test may call it at once.
@@ -95,7 +100,10 @@ class TrafficSystem : public Component {
   std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
   float SegmentLength(const TrafficCar& car) const;
   int PickTurn(int lane);
-  bool Respawn(int i);
+  // Places the car in a free lane between `nearest` and `farthest` metres from a bus (anywhere
+  // when there is none); false, and the car hidden, when no place is free.
+  bool Respawn(int i, float nearest, float farthest);
+  float Reach() const;
   void Release(int i);
   void Ground(int i);
   bool IsStraight(int turn) const;

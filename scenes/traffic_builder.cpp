@@ -7,13 +7,16 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/math/quaternion.h"
+#include "platform/minimap/minimap_inset.h"
 #include "platform/minimap/minimap_route.h"
 #include "platform/minimap/road_network.h"
 #include "platform/minimap/road_network_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_renderer.h"
+#include "play/arrow_follow.h"
 #include "play/level_handler.h"
+#include "play/play_scene_ui.h"
 #include "play/player.h"
 #include "play/traffic_car.h"
 #include "play/traffic_light.h"
@@ -67,6 +70,12 @@ TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int 
 
 void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
                                const std::filesystem::path& roads) {
+  if (handler.PlaySceneUI && handler.PlaySceneUI->MiniMapUI && handler.MiniMap) {
+    handler.PlaySceneUI->MiniMapUI->AddComponent<MinimapInset>().Route = handler.MiniMap;
+  }
+  if (auto* arrow = handler.Arrow ? handler.Arrow->GetComponent<ArrowFollow>() : nullptr) {
+    arrow->Route = handler.MiniMap;
+  }
   std::shared_ptr<const RoadNetwork> network;
   try {
     network = std::make_shared<const RoadNetwork>(RoadNetworkLoader::Load(roads));

@@ -25,10 +25,11 @@ class TrafficBuilder {
     int Buses = 2;
   };
 
-  // The play scene's roads at work: reads the road network, gives it to the minimap, puts the
-  // signal heads in the city and the traffic under the handler's traffic object (which it
-  // moves into the city, so the car park's levels have none). A broken or missing road file is
-  // logged and leaves the town without traffic or routes.
+  // The play scene's roads at work: the minimap's round window in its on-screen frame and the
+  // guide arrow on the minimap's route; then reads the road network, gives it to the minimap,
+  // puts the signal heads in the city and the traffic under the handler's traffic object (which
+  // it moves into the city, so the car park's levels have none). A broken or missing road file
+  // is logged and leaves the town without traffic or routes.
   static void BuildTown(World& world, LevelHandler& handler, const std::filesystem::path& roads);
 
   static TrafficSignalController& BuildSignals(World& world, GameObject& streets,

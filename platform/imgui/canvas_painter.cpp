@@ -8,6 +8,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/imgui/minimap_painter.h"
+#include "platform/minimap/minimap_inset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -174,6 +176,11 @@ void CanvasPainter::PaintObject(const GameObject& object, Look look, ImDrawList&
     }
     if (const auto* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
       PaintText(*text, rect, look, list, viewport);
+    }
+    if (const auto* inset = object.GetComponent<MinimapInset>(); inset && inset->IsEnabled()) {
+      ImVec2 a, b;
+      WindowCorners(rect, viewport, look, a, b);
+      MinimapPainter::Paint(*inset, list, a, b, look.Alpha);
     }
   }
   for (int i = 0; i < object.ChildCount(); ++i) PaintObject(*object.Child(i), look, list, viewport);

@@ -34,13 +34,19 @@ void MinimapRoute::Refresh() {
   const bool sameGoal = routedTo_ == Destination && routedOn_ == Network.get() &&
                         FlatDistance(goal, routedToAt_) < kDestinationMoved;
   // A route that could not be found is tried again only when something changes.
-  if (sameGoal && (points_.empty() || DistanceFromRoute(start) <= OffRouteDistance)) return;
+  // Off the roads (a car park, a yard) the route begins at the nearest road: the bus has left
+  // it when it is farther than that and a margin.
+  if (sameGoal &&
+      (points_.empty() || DistanceFromRoute(start) <= startOffset_ + OffRouteDistance)) {
+    return;
+  }
   const Vector3 forward = StartPoint->Forward();
   const RoadNetwork::Route route = Network->FindRoute(start, goal, forward);
   points_ = route.Found ? route.Points : std::vector<Vector3>{};
   routedTo_ = Destination;
   routedToAt_ = goal;
   routedOn_ = Network.get();
+  startOffset_ = points_.empty() ? 0 : DistanceFromRoute(start);
   ++searches_;
 }
 
@@ -65,6 +71,15 @@ float MinimapRoute::DistanceFromRoute(Vector3 p) const {
   if (points_.empty()) return std::numeric_limits<float>::infinity();
   if (points_.size() == 1) return FlatDistance(points_[0], p);
   return NearestOnRoute(p).Distance;
+}
+
+std::vector<Vector3> MinimapRoute::RemainingFrom(Vector3 from) const {
+  if (points_.size() < 2) return points_;
+  const Nearest at = NearestOnRoute(from);
+  std::vector<Vector3> rest{Vector3::Lerp(points_[at.Segment], points_[at.Segment + 1], at.T)};
+  rest.insert(rest.end(), points_.begin() + static_cast<std::ptrdiff_t>(at.Segment) + 1,
+              points_.end());
+  return rest;
 }
 
 Vector3 MinimapRoute::PointAhead(Vector3 from, float metres) const {

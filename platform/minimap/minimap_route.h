@@ -20,7 +20,9 @@ class MinimapRoute : public Component {
   Transform* StartPoint = nullptr;
   Transform* Destination = nullptr;
   std::shared_ptr<const RoadNetwork> Network;
-  float OffRouteDistance = 15;  // metres from the route before it is found again
+  // Metres from the route (beyond where the start was when it was found) before it is found
+  // again.
+  float OffRouteDistance = 15;
 
   // Lane centre points from near the start to near the destination; empty when there is no
   // network, no ends, or no way.
@@ -31,6 +33,8 @@ class MinimapRoute : public Component {
   // The point `metres` further along the route than the point of it nearest `from`; the route's
   // end when it is shorter; `from` itself without a route.
   Vector3 PointAhead(Vector3 from, float metres) const;
+  // The rest of the route from the point of it nearest `from`.
+  std::vector<Vector3> RemainingFrom(Vector3 from) const;
   // Metres from `p` to the nearest point of the route on the ground plane.
   float DistanceFromRoute(Vector3 p) const;
   // Finds the route now if it is due (LateUpdate calls it).
@@ -51,6 +55,7 @@ class MinimapRoute : public Component {
   const Transform* routedTo_ = nullptr;
   Vector3 routedToAt_;
   const RoadNetwork* routedOn_ = nullptr;
+  float startOffset_ = 0;  // how far the start was from the route when it was found
   int searches_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -108,6 +109,7 @@ class TrafficTest : public ::testing::Test {
     trafficRoot = &world.CreateObject("Traffic");
     traffic = &TrafficBuilder::BuildTraffic(world, *trafficRoot, network, signals, {busBox},
                                             {cars, vans, buses});
+    traffic->KeepWithin = 0;  // the whole network, so every road and junction is driven
   }
 
   World world;
@@ -256,6 +258,50 @@ TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGetting
   // the bus.
   EXPECT_GT(travelled / 600 / static_cast<double>(traffic->Cars.size()), 4.0);
   EXPECT_GT(blockedByBus, 0);
+}
+
+// On the town the traffic keeps round the bus: left behind, a car comes back near it, out of
+// sight and never on top of it.
+TEST_F(TrafficTest, TheTrafficFollowsTheBusRoundTheTown) {
+  Build(std::make_shared<const RoadNetwork>(
+            RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")),
+        30, 0, 0);
+  traffic->KeepWithin = 250;
+  auto busAt = [&](const RoadNetwork::Node& node) {
+    busBox->GetTransform().SetPosition(node.Position);
+  };
+  auto farthest = [&] {
+    float far = 0;
+    for (TrafficCar* car : traffic->Cars) {
+      EXPECT_GE(car->Lane, 0);
+      far = std::max(far, Vector3::Distance(car->GetTransform().Position(),
+                                            busBox->GetTransform().Position()));
+    }
+    return far;
+  };
+  // Two corners of the town: south-west and north-east.
+  const auto corner = [&](float sign) {
+    return *std::max_element(
+        network->Nodes().begin(), network->Nodes().end(), [&](const auto& a, const auto& b) {
+          return sign * (a.Position.x + a.Position.z) < sign * (b.Position.x + b.Position.z);
+        });
+  };
+  const RoadNetwork::Node from = corner(-1), to = corner(1);
+  busAt(from);
+  world.Frame(0.02);
+  EXPECT_LT(farthest(), 250 * 0.8f + 1);
+  for (int i = 0; i < 300; ++i) world.Frame(0.1);
+  busAt(to);  // across the town
+  ASSERT_GT(Vector3::Distance(from.Position, to.Position), 400);
+  for (int i = 0; i < 30; ++i) world.Frame(0.1);
+  EXPECT_LT(farthest(), 250);
+  const Obb bus = Footprint(busBox->GetTransform(), busBox->Size, busBox->Center);
+  for (TrafficCar* car : traffic->Cars) {
+    EXPECT_GT(Vector3::Distance(car->GetTransform().Position(), busBox->GetTransform().Position()),
+              10)
+        << "a car came back on top of the bus";
+    EXPECT_FALSE(Overlap(Footprint(car->GetTransform(), {car->Width, 0, car->Length}), bus));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest, ::testing::Bool(),
