@@ -381,7 +381,8 @@ void BuildDashboardButtons(Ui& b, GameObject& controls) {
         kind;
   }
   Horn& horn =
-      b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 450}, {160, 160}, "", Icon::Horn);
+      // Above the steering wheel's reach in the layouts that put it on the left.
+      b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 540}, {160, 160}, "", Icon::Horn);
   horn.Object().GetComponent<Image>()->CornerRadius = 80;
   horn.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("horn"), true);
 }
@@ -494,7 +495,7 @@ void BuildControls(Ui& b, GameObject& canvas) {
   ui.BrakePositionInTiltLeftControl =
       left("BrakePositionInTiltLeftControl", {0, 0}, {150, 170}, pedal);
   ui.BrakePositionInTiltRightControl =
-      left("BrakePositionInTiltRightControl", {1, 0}, {-1700, 170}, pedal);
+      left("BrakePositionInTiltRightControl", {1, 0}, {-150, 170}, pedal);
   refs.SetActive(false);
   // The gear lamps ride on the lever, so they follow it to either hand; D at the top.
   for (auto [field, name, letter, y] :

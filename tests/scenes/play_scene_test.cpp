@@ -1,8 +1,12 @@
 // The play scene as the builders make it, played through its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/vehicle/gear_lever.h"
+#include "platform/vehicle/hold_widget.h"
 #include "tests/scenes/scene_game.h"
 
 namespace sb::testing {
@@ -58,6 +62,57 @@ TEST(PrivacyButtons, ReopenTheConsentChoicesOnceConsentWasGiven) {
   ASSERT_TRUE(g.PressSoon("UpdateGdprConset"));
   g.Run(0.1);
   EXPECT_TRUE(g.IsActive("PrivacyOptionsForm"));
+}
+
+}  // namespace
+}  // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// Every on-screen control of the driving interface, in every control type and side, stands
+// clear of every other: a press meant for one must never land on another.
+TEST(ControlLayout, NoOnScreenControlOverlapsAnotherInAnyTypeOrSide) {
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.PlayLevel(1, 1);  // a parking level is ready to drive at once
+  if (::testing::Test::HasFatalFailure()) return;
+  GameObject* canvas = g.Find("VehicleControlsCanvas");
+  ASSERT_NE(canvas, nullptr);
+  for (int type = 0; type < 3; ++type) {
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE("type " + std::to_string(type) + ", side " + std::to_string(side));
+      // Chosen in the level's settings, as a player does; the layout follows on closing.
+      ASSERT_TRUE(g.PressSoon("OnSettingsButtonClick"));
+      ASSERT_TRUE(g.Press("OnSettingsTypeButtonClick", "1"));
+      ASSERT_TRUE(g.Press("OnSetControlButtonClick", std::to_string(type)));
+      ASSERT_TRUE(g.Press("OnSetControlSideButtonClick", std::to_string(side)));
+      ASSERT_TRUE(g.Press("OnSettingsBackButtonClick"));
+      g.Run(0.3);
+      // The controls: what a press lands on (hold widgets, buttons, the gear lever).
+      std::vector<GameObject*> controls;
+      for (Component* c : canvas->GetComponentsInChildren<Component>()) {
+        GameObject& o = c->Object();
+        const bool control =
+            dynamic_cast<HoldWidget*>(c) || dynamic_cast<Button*>(c) || dynamic_cast<GearLever*>(c);
+        if (control && o.ActiveInHierarchy() && o.GetComponent<RectTransform>() &&
+            std::find(controls.begin(), controls.end(), &o) == controls.end())
+          controls.push_back(&o);
+      }
+      ASSERT_GE(controls.size(), 3u);
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          GameObject& a = *controls[i];
+          GameObject& b = *controls[j];
+          if (a.IsDescendantOf(b) || b.IsDescendantOf(a)) continue;
+          const Rect ra = a.GetComponent<RectTransform>()->CanvasRect();
+          const Rect rb = b.GetComponent<RectTransform>()->CanvasRect();
+          const bool overlap = ra.Min.x < rb.Max.x && rb.Min.x < ra.Max.x && ra.Min.y < rb.Max.y &&
+                               rb.Min.y < ra.Max.y;
+          EXPECT_FALSE(overlap) << a.Path() << " overlaps " << b.Path();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
