@@ -11,9 +11,11 @@
 #include "menu/ui_action_manager.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
 #include "services/cp_banner_ad.h"
 #include "services/cp_interstitial_ad.h"
@@ -22,19 +24,25 @@
 namespace sb {
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.16f, 0.30f, 1};
-constexpr Color kPanel{0.07f, 0.16f, 0.30f, 0.97f};
-constexpr Color kCard{0.12f, 0.25f, 0.45f, 1};
-constexpr Color kDim{0, 0, 0, 0.75f};
-constexpr Color kGlow{1.0f, 0.85f, 0.15f, 0.55f};
-constexpr Color kLock{0.25f, 0.25f, 0.28f, 0.85f};
-constexpr Color kTick{0.30f, 0.85f, 0.35f, 1};
-constexpr Color kBack{0.55f, 0.20f, 0.20f, 1};
-constexpr Color kChoice{0.20f, 0.35f, 0.60f, 1};
-constexpr Color kBarFrame{0.15f, 0.15f, 0.18f, 1};
-constexpr Color kBarFill{0.98f, 0.76f, 0.10f, 1};
-constexpr Vector2 kBackPosition{-780, -430};
+// Each menu page dims the sunny backdrop a little and sets its content on cards.
+constexpr Color kPanel{0.03f, 0.05f, 0.11f, 0.45f};
+constexpr Color kCard = UiPalette::Panel;
+constexpr Color kDim = UiPalette::Dim;
+constexpr Color kGlow = UiPalette::Glow;
+constexpr Color kLock{0.05f, 0.08f, 0.15f, 0.93f};
+// Pages drawn over the main panel hide it.
+constexpr Color kOverlay{0.03f, 0.05f, 0.11f, 0.88f};
+constexpr Color kTick = UiPalette::Go;
+constexpr Color kBack = UiPalette::Stop;
+constexpr Color kChoice = UiPalette::Choice;
+constexpr Color kBarFrame = UiPalette::Track;
+constexpr Color kBarFill = UiPalette::BusYellow;
+// Top left, under the coin counter: the big banner some pages show fills the bottom left.
+constexpr Vector2 kBackPosition{-790, 330};
 constexpr Vector2 kBackSize{260, 110};
+// Popups and pages stand this far right of the centre, clear of the big banner's slot.
+constexpr float kShiftX = 200;
+constexpr const char* kStars = "\uf005\uf005\uf005";
 constexpr Vector2 kChoiceSize{340, 120};
 constexpr Vector2 kGlowMargin{24, 24};
 constexpr Vector2 kLevelButtonSize{320, 260};
@@ -54,17 +62,26 @@ GameObject& AddGlow(GameObject& parent, std::string name, Vector2 position, Vect
                     bool active) {
   GameObject& glow = UiBuilder::AddBox(parent, std::move(name), position,
                                        {size.x + kGlowMargin.x, size.y + kGlowMargin.y}, kGlow);
-  glow.GetComponent<Image>()->RaycastTarget = false;
+  Image& image = *glow.GetComponent<Image>();
+  image.RaycastTarget = false;
+  image.Color = UiPalette::BusYellow;
+  image.Outline = 8;
+  UiBuilder::Round(glow, UiBuilder::kPanelRadius);
   glow.SetActive(active);
   return glow;
 }
 
 // A mark on top of an element, such as a tick or a padlock; never takes a press.
 GameObject& AddMark(GameObject& parent, std::string name, std::string label, Vector2 position,
-                    Vector2 size, Color color, bool active) {
+                    Vector2 size, Color color, bool active, const char* icon = nullptr) {
   GameObject& mark = UiBuilder::AddBox(parent, name, position, size, color);
   mark.GetComponent<Image>()->RaycastTarget = false;
-  if (!label.empty()) UiBuilder::AddLabel(mark, name + "Text", std::move(label), {0, 0}, size, 36);
+  UiBuilder::Round(mark, std::min(UiBuilder::kButtonRadius, size.y / 2));
+  if (!label.empty() || icon) {
+    Text& text = UiBuilder::AddLabel(mark, name + "Text", std::move(label), {0, 0}, size, 32);
+    text.Face = Text::FontFace::Bold;
+    if (icon) text.Icon = icon;
+  }
   mark.SetActive(active);
   return mark;
 }
@@ -72,17 +89,21 @@ GameObject& AddMark(GameObject& parent, std::string name, std::string label, Vec
 void AddBackButton(GameObject& panel, MainMenu& menu, const std::string& name,
                    const std::string& panelName, Vector2 at = kBackPosition) {
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(panel, name, "Back", at, kBackSize, kBack), "OnBackFromClick",
-        panelName, [m, panelName] { m->OnBackFromClick(panelName); });
+  Bound(UiBuilder::AddButton(panel, name, "Back", at, kBackSize, kBack, Icon::Back),
+        "OnBackFromClick", panelName, [m, panelName] { m->OnBackFromClick(panelName); });
 }
 
-void AddTitle(GameObject& panel, const std::string& name, const std::string& title) {
-  UiBuilder::AddLabel(panel, name, title, {0, 420}, {1400, 110}, UiBuilder::kTitleFontSize);
+// Left of the top-right banner's slot, which the menu always shows.
+void AddTitle(GameObject& panel, const std::string& name, const std::string& title,
+              const char* icon = nullptr) {
+  UiBuilder::AddTitle(panel, name, title, {-150, 385}, {900, 100}).Icon = icon ? icon : "";
 }
 
-GameObject& AddMessage(GameObject& parent, std::string name, std::string text) {
-  GameObject& card = UiBuilder::AddBox(parent, name, {0, 0}, {1100, 300}, kCard);
-  UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, 0}, {1000, 260});
+GameObject& AddMessage(GameObject& parent, std::string name, std::string text, const char* icon) {
+  GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 260}, UiPalette::Raised);
+  Text& words = UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, 0}, {920, 220}, 44);
+  words.Face = Text::FontFace::Bold;
+  words.Icon = icon;
   card.SetActive(false);
   return card;
 }
@@ -94,6 +115,7 @@ void AddCrossPromotionBanner(GameObject& canvas, GameObject& panel, const std::s
                              CPBannerAd::BannerAdType type, Vector2 position, Vector2 size) {
   GameObject& picture = UiBuilder::AddBox(panel, name + "Button", position, size, Color::White());
   picture.GetComponent<Image>()->PreserveAspect = true;
+  UiBuilder::Round(picture, UiBuilder::kButtonRadius, UiBuilder::kButtonShadow);
   auto& button = picture.AddComponent<Button>();
   auto& banner = canvas.GetWorld().CreateObject(name, &canvas).AddComponent<CPBannerAd>();
   banner.bannerAdType = type;
@@ -108,7 +130,8 @@ float MainMenuScene::GridPositionFor(int firstLevel) {
 
 void MainMenuScene::Build(World& world) {
   GameObject& canvas = UiBuilder::AddCanvas(world, "MainMenuCanvas");
-  UiBuilder::AddPanel(canvas, "MenuBackground", kBackdrop);
+  UiBuilder::AddPanel(canvas, "MenuBackground", Color::White()).GetComponent<Image>()->Picture =
+      InterfaceArt::Backdrop();
   // The menu lives on the canvas, which stays active, so its sequences outlast every panel.
   auto& menu = canvas.AddComponent<MainMenu>();
   AddMainPanel(canvas, menu);
@@ -134,9 +157,13 @@ void MainMenuScene::Build(World& world) {
 void MainMenuScene::AddCoinCounter(GameObject& canvas, MainMenu& menu) {
   GameObject& counter = UiBuilder::AddBox(canvas, "CoinCounter", {-760, 470}, {340, 100}, kCard);
   counter.GetComponent<Image>()->RaycastTarget = false;
-  AddMark(counter, "CoinIcon", "", {-120, 0}, {70, 70}, kBarFill, true);
-  Text& cash = UiBuilder::AddLabel(counter, "TotalCash", "0", {40, 0}, {240, 90});
+  UiBuilder::Round(counter, 50, UiBuilder::kButtonShadow);
+  GameObject& coin = AddMark(counter, "CoinIcon", "", {-120, 0}, {76, 76}, Color::White(), true);
+  coin.GetComponent<Image>()->Picture = InterfaceArt::Coin();
+  Text& cash = UiBuilder::AddLabel(counter, "TotalCash", "0", {40, 0}, {240, 90}, 52);
   cash.Align = Text::Alignment::Left;
+  cash.Face = Text::FontFace::Mono;
+  cash.Color = UiPalette::Coin;
   menu.TotalCash = &cash;
 }
 
@@ -144,73 +171,132 @@ void MainMenuScene::AddMainPanel(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "MainMenuPanel", Color::Clear());
   menu.MainMenuPanel = &panel;
   panel.GetComponent<Image>()->RaycastTarget = false;
-  UiBuilder::AddLabel(panel, "GameTitle", "SCHOOL BUS DRIVER", {0, 330}, {1400, 160}, 110);
+  GameObject& ribbon =
+      UiBuilder::AddBox(panel, "GameTitleRibbon", {0, 300}, {1240, 180}, UiPalette::BusYellow);
+  UiBuilder::Round(ribbon, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
+  ribbon.GetComponent<Image>()->RaycastTarget = false;
+  Text& title =
+      UiBuilder::AddTitle(panel, "GameTitle", "SCHOOL BUS DRIVER", {0, 300}, {1200, 160}, 100);
+  title.Color = UiPalette::Trim;
+  title.Icon = Icon::Bus;
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(panel, "PlayButton", "PLAY", {0, 60}, {560, 170}),
-        "OnMainMenuPlayClick", "", [m] { m->OnMainMenuPlayClick(); });
+  Button& play = UiBuilder::AddButton(panel, "PlayButton", "PLAY", {0, 60}, {560, 170},
+                                      UiPalette::Go, Icon::Play);
+  play.Object().GetComponentInChildren<Text>(true)->FontSize = 64;
+  Bound(play, "OnMainMenuPlayClick", "", [m] { m->OnMainMenuPlayClick(); });
   struct Link {
     const char* Name;
     const char* Label;
     const char* Operation;
     void (MainMenu::*Call)();
     Vector2 At;
+    const char* Icon;
+    Color Colour;
   };
   const Link links[] = {
-      {"SettingsButton", "Settings", "OnSettingsClick", &MainMenu::OnSettingsClick, {-560, -170}},
+      {"SettingsButton",
+       "Settings",
+       "OnSettingsClick",
+       &MainMenu::OnSettingsClick,
+       {-560, -170},
+       Icon::Settings,
+       kChoice},
       {"FreeCoinsButton",
        "Free Coins",
        "OnFreeCoinsBtnClick",
        &MainMenu::OnFreeCoinsBtnClick,
-       {0, -170}},
+       {0, -170},
+       Icon::Video,
+       UiPalette::Coin},
       {"DailyRewardButton",
        "Daily Reward",
        "OnDailyRewardClick",
        &MainMenu::OnDailyRewardClick,
-       {560, -170}},
-      {"RateUsButton", "Rate Us", "RateUs", &MainMenu::RateUs, {-690, -360}},
-      {"ShareButton", "Share", "OnShareButtonClick", &MainMenu::OnShareButtonClick, {-230, -360}},
-      {"MoreGamesButton", "More Games", "MoreGames", &MainMenu::MoreGames, {230, -360}},
-      {"PrivacyButton", "Privacy", "OnPrivacyClick", &MainMenu::OnPrivacyClick, {690, -360}},
+       {560, -170},
+       Icon::Gift,
+       UiPalette::Coin},
+      {"RateUsButton", "Rate Us", "RateUs", &MainMenu::RateUs, {-690, -360}, Icon::Rate, kChoice},
+      {"ShareButton",
+       "Share",
+       "OnShareButtonClick",
+       &MainMenu::OnShareButtonClick,
+       {-230, -360},
+       Icon::Share,
+       kChoice},
+      {"MoreGamesButton",
+       "More Games",
+       "MoreGames",
+       &MainMenu::MoreGames,
+       {230, -360},
+       Icon::More,
+       kChoice},
+      {"PrivacyButton",
+       "Privacy",
+       "OnPrivacyClick",
+       &MainMenu::OnPrivacyClick,
+       {690, -360},
+       Icon::Privacy,
+       kChoice},
   };
   for (const Link& link : links) {
     auto call = link.Call;
-    Button& button =
-        Bound(UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {420, 130}, kChoice),
-              link.Operation, "", [m, call] { (m->*call)(); });
+    Button& button = UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {420, 130},
+                                          link.Colour, link.Icon);
+    // Dark words on the gold buttons.
+    if (link.Colour.b < 0.5f)
+      button.Object().GetComponentInChildren<Text>(true)->Color = UiPalette::Trim;
+    Bound(button, link.Operation, "", [m, call] { (m->*call)(); });
     // Once consent was given, the privacy button reopens the consent choices.
     if (std::string_view(link.Name) == "PrivacyButton")
       button.Object().AddComponent<PrivacyHandler>();
   }
-  // Top left, beside the coins: the top-right banner covers the other corner.
-  Bound(UiBuilder::AddButton(panel, "ExitButton", "Exit", {-440, 470}, {220, 100}, kBack),
-        "OnExitButtonClick", "", [m] { m->OnExitButtonClick(); });
+  // Top left under the coin counter: the top right is the banner's.
+  Bound(
+      UiBuilder::AddButton(panel, "ExitButton", "Exit", {-820, 345}, {220, 100}, kBack, Icon::Exit),
+      "OnExitButtonClick", "", [m] { m->OnExitButtonClick(); });
 }
 
 void MainMenuScene::AddBusSelection(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "BusSelectionPanel", kPanel, false);
   menu.BusSelectionPanel = &panel;
-  AddTitle(panel, "BusSelectionTitle", "Choose your bus");
-  GameObject& stand = UiBuilder::AddBox(panel, "BusStand", {-250, 60}, {900, 520}, kCard);
+  AddTitle(panel, "BusSelectionTitle", "Choose your bus", Icon::Bus);
+  GameObject& stand = UiBuilder::AddBox(panel, "BusStand", {-290, 40}, {860, 520}, kCard);
+  UiBuilder::Round(stand, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
+  // The turntable the bus stands on.
+  UiBuilder::AddBox(stand, "BusStandFloor", {0, -130}, {760, 60}, UiPalette::Raised)
+      .GetComponent<Image>()
+      ->CornerRadius = 30;
   const auto buses = DataProvider::GetVehiclesDataList();
   for (std::size_t i = 0; i < buses.size(); ++i) {
-    GameObject& bus = UiBuilder::AddBox(stand, buses[i].Name, {0, 20}, {700, 320},
-                                        kBusColours[i % kBusColours.size()]);
-    bus.GetComponent<Image>()->RaycastTarget = false;
-    UiBuilder::AddLabel(bus, buses[i].Name + "Label", "Bus " + std::to_string(buses[i].Id), {0, 0},
-                        {600, 120}, UiBuilder::kTitleFontSize);
+    GameObject& bus = UiBuilder::AddBox(stand, buses[i].Name, {0, 10}, {660, 300}, Color::White());
+    Image& side = *bus.GetComponent<Image>();
+    side.RaycastTarget = false;
+    side.PreserveAspect = true;
+    side.Picture = InterfaceArt::BusSide(kBusColours[i % kBusColours.size()]);
+    Text& name =
+        UiBuilder::AddTitle(bus, buses[i].Name + "Label", "Bus " + std::to_string(buses[i].Id),
+                            {0, -205}, {600, 80}, 52);
+    name.Color = UiPalette::Coin;
     bus.SetActive(false);  // the stand shows its bus once the menu has read the choice
     menu.Buses.push_back(&bus);
   }
+  // Where the chosen bus's model, turning on the stand, is shown as a picture rendered off
+  // screen; hidden until the renderer fills it in, and the side views stand in for it.
+  GameObject& view = UiBuilder::AddBox(stand, "BusStandView", {0, 10}, {820, 460}, Color::White());
+  view.GetComponent<Image>()->RaycastTarget = false;
+  view.SetActive(false);
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(panel, "LeftArrowButton", "<", {-800, 60}, {160, 200}, kChoice),
+  Bound(UiBuilder::AddButton(panel, "LeftArrowButton", "", {-800, 40}, {160, 200}, kChoice,
+                             Icon::Left),
         "OnBusSelectionLeftArrowButtonClicked", "",
         [m] { m->OnBusSelectionLeftArrowButtonClicked(); });
-  Bound(UiBuilder::AddButton(panel, "RightArrowButton", ">", {300, 60}, {160, 200}, kChoice),
+  Bound(UiBuilder::AddButton(panel, "RightArrowButton", "", {230, 40}, {160, 200}, kChoice,
+                             Icon::Right),
         "OnBusSelectionRightArrowButtonClicked", "",
         [m] { m->OnBusSelectionRightArrowButtonClicked(); });
   AddStatBars(panel, menu);
-  Button& play =
-      UiBuilder::AddButton(panel, "PlayButtonOnBusSelection", "PLAY", {620, -380}, {440, 150});
+  Button& play = UiBuilder::AddButton(panel, "PlayButtonOnBusSelection", "PLAY", {620, -380},
+                                      {440, 150}, UiPalette::Go, Icon::Play);
   Bound(play, "OnBusSelectionPlayClick", "", [m] { m->OnBusSelectionPlayClick(); });
   menu.PlayButtonOnBusSelection = &play.Object();
   play.Object().SetActive(false);
@@ -228,16 +314,21 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
                       {"HandlingFillBar", "Handling", &MainMenu::HandlingFillBar},
                       {"BrakesFillBar", "Brakes", &MainMenu::BrakesFillBar},
                       {"GripFillBar", "Grip", &MainMenu::GripFillBar}};
+  GameObject& card = UiBuilder::AddBox(panel, "BusStatsCard", {650, 110}, {600, 440}, kCard);
+  UiBuilder::Round(card, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
+  card.GetComponent<Image>()->RaycastTarget = false;
   float y = 260;
   for (const Bar& bar : bars) {
-    UiBuilder::AddLabel(panel, std::string(bar.Name) + "Label", bar.Label, {480, y}, {260, 70})
+    UiBuilder::AddLabel(panel, std::string(bar.Name) + "Label", bar.Label, {500, y}, {240, 70})
         .Align = Text::Alignment::Left;
     GameObject& frame =
-        UiBuilder::AddBox(panel, std::string(bar.Name) + "Frame", {720, y}, {360, 44}, kBarFrame);
+        UiBuilder::AddBox(panel, std::string(bar.Name) + "Frame", {770, y}, {300, 36}, kBarFrame);
     frame.GetComponent<Image>()->RaycastTarget = false;
-    GameObject& fill = UiBuilder::AddBox(frame, bar.Name, {0, 0}, {360, 44}, kBarFill);
+    UiBuilder::Round(frame, 18);
+    GameObject& fill = UiBuilder::AddBox(frame, bar.Name, {0, 0}, {300, 36}, kBarFill);
     auto* image = fill.GetComponent<Image>();
     image->RaycastTarget = false;
+    image->CornerRadius = 18;
     image->Fill = Image::FillMethod::Horizontal;
     image->FillAmount = 0;
     menu.*bar.Field = image;
@@ -246,17 +337,25 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
 }
 
 void MainMenuScene::AddBuyOptions(GameObject& panel, MainMenu& menu) {
-  GameObject& popup = UiBuilder::AddBox(panel, "BuyOptionsPopup", {620, -250}, {620, 400}, kCard);
+  GameObject& popup =
+      UiBuilder::AddCard(panel, "BuyOptionsPopup", {620, -300}, {620, 400}, UiPalette::Raised);
   menu.BuyOptionsPopup = &popup;
-  UiBuilder::AddLabel(popup, "BusPriceLabel", "Price", {-120, 130}, {260, 70});
-  menu.BusPriceText = &UiBuilder::AddLabel(popup, "BusPriceText", "0", {120, 130}, {260, 70});
+  Text& priceLabel = UiBuilder::AddLabel(popup, "BusPriceLabel", "Price", {-150, 135}, {240, 70});
+  priceLabel.Icon = Icon::Lock;
+  priceLabel.Color = UiPalette::Muted;
+  menu.BusPriceText = &UiBuilder::AddLabel(popup, "BusPriceText", "0", {110, 135}, {300, 80}, 56);
+  menu.BusPriceText->Face = Text::FontFace::Mono;
+  menu.BusPriceText->Color = UiPalette::Coin;
+  menu.BusPriceText->Icon = Icon::Coin;
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-150, -20}, {260, 120}),
+  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-150, 10}, {270, 120},
+                             UiPalette::Go, Icon::Cart),
         "OnBuyBusWithCoinsButtonClicked", "", [m] { m->OnBuyBusWithCoinsButtonClicked(); });
-  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try (video)", {150, -20}, {260, 120},
-                             kChoice),
+  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try", {150, 10}, {270, 120}, kChoice,
+                             Icon::Video),
         "OnTryBusWithVAButtonClicked", "", [m] { m->OnTryBusWithVAButtonClicked(); });
-  Bound(UiBuilder::AddButton(popup, "BusBuyCloseButton", "Close", {0, -145}, {260, 90}, kBack),
+  Bound(UiBuilder::AddButton(popup, "BusBuyCloseButton", "Close", {0, -125}, {270, 100}, kBack,
+                             Icon::Close),
         "OnBackFromClick", "BusBuyPanel", [m] { m->OnBackFromClick("BusBuyPanel"); });
   popup.SetActive(false);
 }
@@ -267,6 +366,9 @@ void MainMenuScene::AddModeSelection(GameObject& canvas, MainMenu& menu) {
   AddTitle(panel, "ModeSelectionTitle", "Choose a mode");
   const char* names[] = {"PassengerMode", "ParkingMode", "MultistoreyMode"};
   const char* labels[] = {"Passenger", "Parking", "Multistorey"};
+  const char* icons[] = {Icon::Child, Icon::Parking, Icon::Building};
+  const char* blurbs[] = {"Pick the children up and take them to school",
+                          "Through the checkpoints into the bay", "Park on every floor"};
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
     const Vector2 at{static_cast<float>(i - 1) * 560, 20};
@@ -274,8 +376,19 @@ void MainMenuScene::AddModeSelection(GameObject& canvas, MainMenu& menu) {
     Button& button = UiBuilder::AddButton(panel, names[i], labels[i], at, size, kChoice);
     Bound(button, "OnModeSelectionClick", std::to_string(i),
           [m, i] { m->OnModeSelectionClick(i); });
-    AddGlow(button.Object(), "Glow", {0, 0}, size, false);
-    AddMark(button.Object(), "Lock", "Locked: watch a video", {0, -150}, {440, 90}, kLock, i != 0);
+    GameObject& mode = button.Object();
+    UiBuilder::Round(mode, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
+    Text& big = UiBuilder::AddLabel(mode, names[i] + std::string("Icon"), "", {0, 95}, {300, 150});
+    big.Icon = icons[i];
+    big.FontSize = 120;
+    big.Color = UiPalette::BusYellow;
+    mode.GetComponentInChildren<Text>(true)->Object().GetComponent<RectTransform>()->Place(
+        UiBuilder::kCentre, {0, -25}, {440, 70});
+    mode.GetComponentInChildren<Text>(true)->FontSize = 52;
+    UiBuilder::AddLabel(mode, names[i] + std::string("Blurb"), blurbs[i], {0, -85}, {420, 70}, 26)
+        .Color = UiPalette::Muted;
+    AddGlow(mode, "Glow", {0, 0}, size, false);
+    AddMark(mode, "Lock", "Watch a video", {0, -160}, {440, 80}, kLock, i != 0, Icon::Lock);
     menu.Modes.push_back(&button.Object());
   }
   AddBackButton(panel, menu, "ModeSelectionBackButton", "ModeSelection");
@@ -319,6 +432,9 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
   for (int level = 1; level <= count; ++level) {
     Button& button = UiBuilder::AddButton(g, mode + "LevelButton" + std::to_string(level),
                                           std::to_string(level), {0, 0}, kLevelButtonSize, kChoice);
+    Text& number = *button.Object().GetComponentInChildren<Text>(true);
+    number.FontSize = 110;
+    number.Object().GetComponent<RectTransform>()->Place(UiBuilder::kCentre, {0, 20}, {300, 160});
     auto* place = button.Object().GetComponent<RectTransform>();
     place->AnchorMin = place->AnchorMax = {0, 0.5f};
     place->AnchoredPosition = {kLevelStride / 2 + static_cast<float>(level - 1) * kLevelStride, 0};
@@ -326,8 +442,17 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
           [m, onLevel, level] { (m->*onLevel)(level); });
     GameObject& object = button.Object();
     AddGlow(object, "Glow", {0, 0}, kLevelButtonSize, false);
-    AddMark(object, "Completed", "Completed", {0, -90}, {280, 60}, kTick, false);
-    AddMark(object, "Locked", "Locked", {0, 0}, kLevelButtonSize, kLock, level != 1);
+    // Stars for a level done; a padlock over one not yet open.
+    GameObject& done =
+        AddMark(object, "Completed", "", {0, -90}, {280, 60}, Color::Clear(), false, kStars);
+    done.GetComponentInChildren<Text>(true)->Color = UiPalette::Coin;
+    done.GetComponentInChildren<Text>(true)->FontSize = 44;
+    // A padlock under the number, which shows through the cover.
+    Text& padlock =
+        *AddMark(object, "Locked", "", {0, 0}, kLevelButtonSize, kLock, level != 1, Icon::Lock)
+             .GetComponentInChildren<Text>(true);
+    padlock.FontSize = 56;
+    padlock.Object().GetComponent<RectTransform>()->Place(UiBuilder::kCentre, {0, -85}, {200, 70});
     // The highest open level draws the eye; the menu switches its effect on.
     auto& effect = object.AddComponent<UIActionManager>();
     effect.actionType = UIActionManager::ActionType::SHAKESCALE;
@@ -336,33 +461,40 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
   }
   // Paging arrows at the sides: every level of the mode can be reached, whichever page the grid
   // opened on.
-  for (const auto& [side, label, direction] :
-       {std::tuple{"Previous", "<", -1}, std::tuple{"Next", ">", 1}}) {
+  for (const auto& [side, icon, direction] :
+       {std::tuple{"Previous", Icon::Left, -1}, std::tuple{"Next", Icon::Right, 1}}) {
     const int dir = direction;
-    Bound(UiBuilder::AddButton(panel, mode + "Levels" + side + "PageButton", label,
+    Bound(UiBuilder::AddButton(panel, mode + "Levels" + side + "PageButton", "",
                                {static_cast<float>(dir) * 880, MainMenu::kGridY}, {120, 220},
-                               kChoice),
+                               kChoice, icon),
           "OnLevelPageClick", std::to_string(dir), [m, dir] { m->OnLevelPageClick(dir); });
   }
-  Bound(UiBuilder::AddButton(panel, mode + "LevelsPlayButton", "PLAY", {620, -380}, {440, 150}),
+  Bound(UiBuilder::AddButton(panel, mode + "LevelsPlayButton", "PLAY", {620, -380}, {440, 150},
+                             UiPalette::Go, Icon::Play),
         "OnLevelSelectionPlayButtonClick", "", [m] { m->OnLevelSelectionPlayButtonClick(); });
   AddBackButton(panel, menu, mode + "LevelsBackButton", "LevelSelection");
   return panel;
 }
 
+// The settings pages: rows of three right of the big banner's slot, each row under its label.
+constexpr float kRowX[] = {-140, 300, 740};
+constexpr Vector2 kSettingSize{400, 120};
+
 void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
-  GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kPanel, false);
+  GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kOverlay, false);
   menu.SettingsPanel = &panel;
-  AddTitle(panel, "SettingsTitle", "Settings");
+  AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings);
+  UiBuilder::AddCard(panel, "SettingsCard", {300, -40}, {1300, 700});
   const char* tabs[] = {"Sound", "Controls", "Graphics"};
+  const char* tabIcons[] = {Icon::Sound, Icon::Buttons, Icon::Graphics};
   const char* pages[] = {"SoundSettingsPage", "ControlSettingsPage", "GraphicsSettingsPage"};
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{static_cast<float>(i - 1) * 460, 300};
+    const Vector2 at{kRowX[i], 260};
     menu.SettingsButtonGlow.push_back(
         &AddGlow(panel, std::string(tabs[i]) + "TabGlow", at, {400, 110}, i == 0));
     Bound(UiBuilder::AddButton(panel, std::string(tabs[i]) + "TabButton", tabs[i], at, {400, 110},
-                               kChoice),
+                               kChoice, tabIcons[i]),
           "OnSettingsTypeButtonClick", std::to_string(i),
           [m, i] { m->OnSettingsTypeButtonClick(i); });
     GameObject& page = canvas.GetWorld().CreateObject(pages[i], &panel);
@@ -377,14 +509,26 @@ void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   AddBackButton(panel, menu, "SettingsBackButton", "Settings", {-kBackPosition.x, kBackPosition.y});
 }
 
+namespace {
+
+Text& AddRowLabel(GameObject& page, std::string name, std::string text, float y) {
+  Text& label = UiBuilder::AddLabel(page, std::move(name), std::move(text), {300, y}, {1200, 60});
+  label.Color = UiPalette::Muted;
+  return label;
+}
+
+}  // namespace
+
 void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  UiBuilder::AddLabel(page, "SoundLabel", "Sound", {-600, 120}, {300, 80});
-  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {-200, 120}, kChoiceSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {-200, 120}, kChoiceSize, kChoice),
+  AddRowLabel(page, "SoundLabel", "Sound", 150);
+  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kRowX[0], 70}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kRowX[0], 70}, kSettingSize, kChoice,
+                             Icon::Sound),
         "SetSound", "1", [m] { m->SetSound(1); });
-  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {200, 120}, kChoiceSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {200, 120}, kChoiceSize, kChoice),
+  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kRowX[1], 70}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kRowX[1], 70}, kSettingSize, kChoice,
+                             Icon::SoundOff),
         "SetSound", "0", [m] { m->SetSound(0); });
   struct Toggle {
     const char* Name;
@@ -393,95 +537,104 @@ void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
     void (MainMenu::*Call)();
     GameObject* MainMenu::*Tick;
     const char* TickName;
+    const char* Icon;
   };
   const Toggle toggles[] = {
       {"TrafficButton", "Traffic", "SetTraffic", &MainMenu::SetTraffic, &MainMenu::TrafficTick,
-       "TrafficTick"},
+       "TrafficTick", Icon::Traffic},
       {"MiniMapButton", "Minimap", "SetMiniMap", &MainMenu::SetMiniMap, &MainMenu::MapTick,
-       "MapTick"},
+       "MapTick", Icon::Map},
       {"ArrowButton", "Guide arrow", "SetArrow", &MainMenu::SetArrow, &MainMenu::ArrowTick,
-       "ArrowTick"},
+       "ArrowTick", Icon::Arrow},
   };
-  // The lower row starts right of the big banner shown with the settings.
-  float x = -140;
+  AddRowLabel(page, "HelpersLabel", "On the road", -80);
+  int i = 0;
   for (const Toggle& toggle : toggles) {
     auto call = toggle.Call;
-    Button& button =
-        UiBuilder::AddButton(page, toggle.Name, toggle.Label, {x, -120}, {400, 130}, kChoice);
+    Button& button = UiBuilder::AddButton(page, toggle.Name, toggle.Label, {kRowX[i++], -160},
+                                          kSettingSize, kChoice, toggle.Icon);
     Bound(button, toggle.Operation, "", [m, call] { (m->*call)(); });
-    menu.*toggle.Tick =
-        &AddMark(button.Object(), toggle.TickName, "", {160, 0}, {50, 50}, kTick, false);
-    x += 440;
+    menu.*toggle.Tick = &AddMark(button.Object(), toggle.TickName, "", {170, 40}, {52, 52}, kTick,
+                                 false, Icon::Check);
   }
 }
 
 void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  UiBuilder::AddLabel(page, "ControlTypeLabel", "Steering", {-720, 120}, {300, 80});
+  AddRowLabel(page, "ControlTypeLabel", "Steering", 150);
   struct Choice {
     const char* Name;
     const char* Label;
     GameObject* MainMenu::*Glow;
     const char* GlowName;
+    const char* Icon;
   };
   const Choice types[] = {
-      {"TouchControlButton", "Buttons", &MainMenu::TouchControlGlow, "TouchControlGlow"},
-      {"SteeringControlButton", "Wheel", &MainMenu::SteeringControlGlow, "SteeringControlGlow"},
-      {"TiltControlButton", "Tilt", &MainMenu::TiltControlGlow, "TiltControlGlow"},
+      {"TouchControlButton", "Buttons", &MainMenu::TouchControlGlow, "TouchControlGlow",
+       Icon::Buttons},
+      {"SteeringControlButton", "Wheel", &MainMenu::SteeringControlGlow, "SteeringControlGlow",
+       Icon::Wheel},
+      {"TiltControlButton", "Tilt", &MainMenu::TiltControlGlow, "TiltControlGlow", Icon::Tilt},
   };
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{-320 + static_cast<float>(i) * 400, 120};
-    menu.*types[i].Glow = &AddGlow(page, types[i].GlowName, at, kChoiceSize, false);
-    Bound(UiBuilder::AddButton(page, types[i].Name, types[i].Label, at, kChoiceSize, kChoice),
+    const Vector2 at{kRowX[i], 70};
+    menu.*types[i].Glow = &AddGlow(page, types[i].GlowName, at, kSettingSize, false);
+    Bound(UiBuilder::AddButton(page, types[i].Name, types[i].Label, at, kSettingSize, kChoice,
+                               types[i].Icon),
           "SetControl", std::to_string(i), [m, i] { m->SetControl(i); });
   }
-  UiBuilder::AddLabel(page, "ControlSideLabel", "Pedals side", {-160, -120}, {300, 80});
+  AddRowLabel(page, "ControlSideLabel", "Pedals side", -80);
   const Choice sides[] = {
-      {"LeftControlButton", "Left", &MainMenu::LeftControlGlow, "LeftControlGlow"},
-      {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow"},
+      {"LeftControlButton", "Left", &MainMenu::LeftControlGlow, "LeftControlGlow", Icon::Left},
+      {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow", Icon::Right},
   };
   for (int i = 0; i < 2; ++i) {
-    const Vector2 at{220 + static_cast<float>(i) * 400, -120};
-    menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kChoiceSize, false);
-    Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kChoiceSize, kChoice),
+    const Vector2 at{kRowX[i], -160};
+    menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kSettingSize, false);
+    Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kSettingSize, kChoice,
+                               sides[i].Icon),
           "SetControlSide", std::to_string(i), [m, i] { m->SetControlSide(i); });
   }
 }
 
 void MainMenuScene::AddGraphicsPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  UiBuilder::AddLabel(page, "GraphicsLabel", "Graphics", {-720, 120}, {300, 80});
+  AddRowLabel(page, "GraphicsLabel", "Graphics", 150);
   const char* names[] = {"LowQualityButton", "MediumQualityButton", "HighQualityButton"};
   const char* labels[] = {"Low", "Medium", "High"};
   const char* glows[] = {"LowGlow", "MediumGlow", "HighGlow"};
   GameObject* MainMenu::*fields[] = {&MainMenu::LowGlow, &MainMenu::MediumGlow,
                                      &MainMenu::HighGlow};
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{-320 + static_cast<float>(i) * 400, 120};
-    menu.*fields[i] = &AddGlow(page, glows[i], at, kChoiceSize, false);
-    Bound(UiBuilder::AddButton(page, names[i], labels[i], at, kChoiceSize, kChoice), "SetQuality",
-          std::to_string(i), [m, i] { m->SetQuality(i); });
+    const Vector2 at{kRowX[i], 70};
+    menu.*fields[i] = &AddGlow(page, glows[i], at, kSettingSize, false);
+    Bound(
+        UiBuilder::AddButton(page, names[i], labels[i], at, kSettingSize, kChoice, Icon::Graphics),
+        "SetQuality", std::to_string(i), [m, i] { m->SetQuality(i); });
   }
 }
 
 void MainMenuScene::AddFreeCoins(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "FreeCoinsPanel", kDim, false);
   menu.FreeCoinsPanel = &panel;
-  GameObject& card = UiBuilder::AddBox(panel, "FreeCoinsCard", {0, 0}, {1100, 560}, kCard);
-  UiBuilder::AddLabel(card, "FreeCoinsMessage", "Watch a video for 300 free coins?", {0, 120},
-                      {1000, 120}, 56);
+  GameObject& card = UiBuilder::AddCard(panel, "FreeCoinsCard", {kShiftX, 0}, {1100, 560}, kCard);
+  GameObject& coin = AddMark(card, "FreeCoinsCoin", "", {0, 170}, {130, 130}, Color::White(), true);
+  coin.GetComponent<Image>()->Picture = InterfaceArt::Coin();
+  UiBuilder::AddTitle(card, "FreeCoinsMessage", "Watch a video for 300 free coins?", {0, 30},
+                      {1000, 120}, 52);
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(card, "FreeCoinsYesButton", "Yes", {-240, -140}),
+  Bound(UiBuilder::AddButton(card, "FreeCoinsYesButton", "Yes", {-240, -150},
+                             UiBuilder::kButtonSize, UiPalette::Go, Icon::Video),
         "OnFreeCoinsYesNoBtnClick", "Yes", [m] { m->OnFreeCoinsYesNoBtnClick("Yes"); });
-  Bound(UiBuilder::AddButton(card, "FreeCoinsNoButton", "No", {240, -140}, UiBuilder::kButtonSize,
-                             kBack),
+  Bound(UiBuilder::AddButton(card, "FreeCoinsNoButton", "No", {240, -150}, UiBuilder::kButtonSize,
+                             kBack, Icon::Close),
         "OnFreeCoinsYesNoBtnClick", "No", [m] { m->OnFreeCoinsYesNoBtnClick("No"); });
 }
 
 void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
-  GameObject& panel = UiBuilder::AddPanel(canvas, "DailyRewardPanel", kPanel, false);
+  GameObject& panel = UiBuilder::AddPanel(canvas, "DailyRewardPanel", kOverlay, false);
   menu.DailyRewardPanel = &panel;
-  AddTitle(panel, "DailyRewardTitle", "Daily reward");
+  AddTitle(panel, "DailyRewardTitle", "Daily reward", Icon::Gift);
   auto& view = panel.AddComponent<DailyRewardView>();
   menu.DailyRewardPanelView = &view;
   const int days = static_cast<int>(DailyRewards::DefaultPrizes().size());
@@ -489,13 +642,22 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
     const Vector2 at{(static_cast<float>(day) - (days - 1) / 2.0f) * 250, 100};
     GameObject& slot =
         UiBuilder::AddBox(panel, "Day" + std::to_string(day + 1), at, {220, 280}, kCard);
+    UiBuilder::Round(slot, UiBuilder::kPanelRadius, UiBuilder::kButtonShadow);
     AddGlow(slot, "Today", {0, 0}, {220, 280}, false);
-    UiBuilder::AddLabel(slot, "Prize", "", {0, 20}, {200, 180});
-    AddMark(slot, "Claimed", "Claimed", {0, -100}, {200, 60}, kTick, false);
+    UiBuilder::AddLabel(slot, "DayName", "Day " + std::to_string(day + 1), {0, 105}, {200, 50})
+        .Color = UiPalette::Muted;
+    AddMark(slot, "DayCoin", "", {0, 40}, {80, 80}, Color::White(), true)
+        .GetComponent<Image>()
+        ->Picture = InterfaceArt::Coin();
+    Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -30}, {200, 80}, 40);
+    prize.Face = Text::FontFace::Mono;
+    prize.Color = UiPalette::Coin;
+    AddMark(slot, "Claimed", "", {0, -100}, {200, 60}, kTick, false, Icon::Check);
     view.Days.push_back(&slot);
   }
   view.TimerText = &UiBuilder::AddLabel(panel, "DailyRewardTimerText", "", {0, -160}, {1200, 90});
-  auto& claim = UiBuilder::AddButton(panel, "ClaimButton", "Claim", {0, -320}, {440, 150});
+  auto& claim = UiBuilder::AddButton(panel, "ClaimButton", "Claim", {0, -320}, {440, 150},
+                                     UiPalette::Go, Icon::Gift);
   DailyRewardView* v = &view;
   Bound(claim, "ClaimDailyReward", "", [v] { v->OnClaimClick(); });
   view.ClaimButton = &claim;
@@ -505,45 +667,56 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
 void MainMenuScene::AddExit(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "ExitPanel", kDim, false);
   menu.ExitPanel = &panel;
-  // Right of centre: the big banner beside it covers the bottom-left corner.
-  GameObject& card = UiBuilder::AddBox(panel, "ExitCard", {300, 0}, {1100, 560}, kCard);
-  UiBuilder::AddLabel(card, "ExitMessage", "Do you really want to quit?", {0, 120}, {1000, 120},
-                      56);
+  GameObject& card = UiBuilder::AddCard(panel, "ExitCard", {kShiftX, 0}, {1100, 560}, kCard);
+  UiBuilder::AddTitle(card, "ExitMessage", "Do you really want to quit?", {0, 120}, {1000, 120}, 56)
+      .Icon = Icon::Exit;
   MainMenu* m = &menu;
-  Button& yes = UiBuilder::AddButton(card, "YesButtonOnLoading", "YES", {-240, -140});
+  Button& yes = UiBuilder::AddButton(card, "YesButtonOnLoading", "YES", {-240, -140},
+                                     UiBuilder::kButtonSize, UiPalette::Stop, Icon::Exit);
   Bound(yes, "OnExitYesNoButtonClick", "Yes", [m] { m->OnExitYesNoButtonClick("Yes"); });
   GameObject* label = yes.Object().FindChild("YesButtonOnLoadingText");
   label->SetName("TimerOnYesButton");
   menu.YesButtonOnLoading = &yes;
   menu.TimerOnYesButton = label->GetComponent<Text>();
-  Bound(
-      UiBuilder::AddButton(card, "ExitNoButton", "NO", {240, -140}, UiBuilder::kButtonSize, kBack),
-      "OnExitYesNoButtonClick", "No", [m] { m->OnExitYesNoButtonClick("No"); });
+  Bound(UiBuilder::AddButton(card, "ExitNoButton", "NO", {240, -140}, UiBuilder::kButtonSize,
+                             UiPalette::Go, Icon::Play),
+        "OnExitYesNoButtonClick", "No", [m] { m->OnExitYesNoButtonClick("No"); });
 }
 
 void MainMenuScene::AddRewardedInterPopup(GameObject& canvas, MainMenu& menu) {
   GameObject& popup = UiBuilder::AddPanel(canvas, "RewardedInterPopup", kDim, false);
   menu.RewardedInterPopup = &popup;
-  GameObject& card = UiBuilder::AddBox(popup, "RewardedInterCard", {0, 0}, {1100, 560}, kCard);
-  UiBuilder::AddLabel(card, "RewardedInterMessage", "Watch a video for 300 free coins!", {0, 150},
-                      {1000, 100}, 56);
+  GameObject& card =
+      UiBuilder::AddCard(popup, "RewardedInterCard", {kShiftX, 0}, {1100, 560}, kCard);
+  UiBuilder::AddTitle(card, "RewardedInterMessage", "Watch a video for 300 free coins!", {0, 150},
+                      {1000, 100}, 52)
+      .Icon = Icon::Video;
   menu.RewardedInterTimerText =
-      &UiBuilder::AddLabel(card, "RewardedInterTimerText", "", {0, 20}, {1000, 100});
+      &UiBuilder::AddLabel(card, "RewardedInterTimerText", "", {0, 20}, {1000, 100}, 44);
+  menu.RewardedInterTimerText->Face = Text::FontFace::Mono;
+  menu.RewardedInterTimerText->Color = UiPalette::Coin;
   MainMenu* m = &menu;
   Bound(UiBuilder::AddButton(card, "SkipRewardedInterButton", "Skip", {0, -170},
-                             UiBuilder::kButtonSize, kBack),
+                             UiBuilder::kButtonSize, kBack, Icon::Close),
         "OnSkipRewardedInterClick", "", [m] { m->OnSkipRewardedInterClick(); });
 }
 
 void MainMenuScene::AddLoading(GameObject& canvas, MainMenu& menu) {
-  GameObject& panel = UiBuilder::AddPanel(canvas, "LoadingPanel", kBackdrop, false);
+  GameObject& panel = UiBuilder::AddPanel(canvas, "LoadingPanel", Color::White(), false);
+  panel.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
   menu.LoadingPanel = &panel;
-  // Above the big banner, which covers the bottom-left corner while the bar fills.
-  UiBuilder::AddLabel(panel, "LoadingText", "Loading…", {0, 160}, {800, 110},
-                      UiBuilder::kTitleFontSize);
-  GameObject& frame = UiBuilder::AddBox(panel, "LoadingBarFrame", {0, 30}, {1200, 60}, kBarFrame);
-  GameObject& bar = UiBuilder::AddBox(frame, "LoadingFillBar", {0, 0}, {1200, 60}, kBarFill);
+  // Above the big banner's slot, which shows while the bar fills.
+  UiBuilder::AddCard(panel, "LoadingCard", {kShiftX, 90}, {1160, 300}, kCard)
+      .GetComponent<Image>()
+      ->RaycastTarget = false;
+  UiBuilder::AddTitle(panel, "LoadingText", "Loading…", {kShiftX, 160}, {800, 110}).Icon =
+      Icon::Bus;
+  GameObject& frame =
+      UiBuilder::AddBox(panel, "LoadingBarFrame", {kShiftX, 30}, {1000, 50}, kBarFrame);
+  UiBuilder::Round(frame, 25);
+  GameObject& bar = UiBuilder::AddBox(frame, "LoadingFillBar", {0, 0}, {1000, 50}, kBarFill);
   auto* image = bar.GetComponent<Image>();
+  image->CornerRadius = 25;
   image->Fill = Image::FillMethod::Horizontal;
   image->FillAmount = 0;
   menu.LoadingFillBar = image;
@@ -552,10 +725,10 @@ void MainMenuScene::AddLoading(GameObject& canvas, MainMenu& menu) {
 void MainMenuScene::AddNotifications(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "NotificationPanel", kDim, false);
   menu.NotificationPanel = &panel;
-  menu.NewBusUnlockMsg = &AddMessage(panel, "NewBusUnlockMsg", "New bus unlocked!");
-  menu.CoinsRewardedMsg = &AddMessage(panel, "CoinsRewardedMsg", "You got 300 coins!");
-  menu.NoAdAvailableMsg =
-      &AddMessage(panel, "NoAdAvailableMsg", "No video available right now.\nTry again later.");
+  menu.NewBusUnlockMsg = &AddMessage(panel, "NewBusUnlockMsg", "New bus unlocked!", Icon::Bus);
+  menu.CoinsRewardedMsg = &AddMessage(panel, "CoinsRewardedMsg", "You got 300 coins!", Icon::Coin);
+  menu.NoAdAvailableMsg = &AddMessage(
+      panel, "NoAdAvailableMsg", "No video available right now.\nTry again later.", Icon::Video);
 }
 
 // Hidden until the cross-promotion feed has a picture ready and the menu asks for it.
@@ -569,15 +742,19 @@ void MainMenuScene::AddCrossPromotion(GameObject& canvas, MainMenu& menu) {
   holder.SetActive(false);
   GameObject& picture = UiBuilder::AddBox(holder, "AdImage", {0, 0}, {1500, 850}, Color::White());
   picture.GetComponent<Image>()->PreserveAspect = true;
+  UiBuilder::Round(picture, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
   auto& pictureButton = picture.AddComponent<Button>();
-  Button& close = UiBuilder::AddButton(holder, "AdCloseBtn", "X", {820, 460}, {130, 130}, kBack);
+  Button& close =
+      UiBuilder::AddButton(holder, "AdCloseBtn", "", {820, 330}, {130, 130}, kBack, Icon::Close);
   GameObject& icon = world.CreateObject("CloseIcon", &close.Object());
   icon.AddComponent<RectTransform>().Stretch();
   // The cross appears only once the ad may be closed; until then the countdown stands there.
   close.Object().FindChild("AdCloseBtnText")->SetParent(&icon, false);
   GameObject& countdown = world.CreateObject("CountdownText", &holder);
-  countdown.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {820, 460}, {130, 130});
-  countdown.AddComponent<Text>("3");
+  countdown.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {820, 330}, {130, 130});
+  Text& seconds = countdown.AddComponent<Text>("3");
+  seconds.Face = Text::FontFace::Mono;
+  seconds.FontSize = 56;
   auto& ad = panel.AddComponent<CPInterstitialAd>();
   ad.BgImage = background;
   ad.AdHolder = &holder;

@@ -464,7 +464,7 @@ void BuildControls(Ui& b, GameObject& canvas) {
   ui.LeftButton = &RectOf(b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150},
                                                 {180, 180}, "", Icon::Left));
   for (RectTransform* key : {ui.RightButton, ui.LeftButton}) {
-    key->Object().GetComponentInChildren<Text>()->FontSize = 96;
+    key->Object().GetComponentInChildren<Text>(true)->FontSize = 96;
   }
   BuildDashboardButtons(b, controls);
   GameObject& refs = b.Element("ControlPlacements", controls, kCentre, {0, 0}, {1920, 1080});

@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
+
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -70,6 +72,7 @@ Button& UiBuilder::AddButton(GameObject& parent, std::string name, std::string l
   words.FontSize = kButtonFontSize;
   words.Face = Text::FontFace::Bold;
   if (icon) words.Icon = icon;
+  if (icon && words.Value.empty()) words.FontSize = std::min(size.y * 0.55f, 80.0f);
   return button;
 }
 

@@ -243,6 +243,11 @@ void CanvasPainter::PaintImage(const Image& image, const Rect& full, const Look&
   if (radial) {
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
     RadialFill(list, a, b, white, white, fill, color);
+  } else if (image.Outline > 0 && std::isfinite(image.Outline)) {
+    const float width = std::max(1.0f, image.Outline * pixels);
+    const ImVec2 inset{width / 2, width / 2};
+    list.AddRect({a.x + inset.x, a.y + inset.y}, {b.x - inset.x, b.y - inset.y}, color,
+                 std::max(0.0f, rounding - width / 2), 0, width);
   } else {
     list.AddRectFilled(a, b, color, rounding);
   }

@@ -20,6 +20,8 @@ class Image : public Graphic {
   // a soft shadow this wide under it (0: none).
   float CornerRadius = 0;
   float Shadow = 0;
+  // Above 0, only a frame this many canvas pixels wide is drawn: a highlight round what it is on.
+  float Outline = 0;
 };
 
 }  // namespace sb
