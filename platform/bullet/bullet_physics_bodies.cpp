@@ -199,19 +199,29 @@ void BulletPhysics::Impl::SyncPoses() {
       b->body->activate(true);
     }
   }
-  for (auto& c : colliders_) {
-    if (!c->object) continue;
-    if (!c->body) {
-      if (!c->watched && !c->stale) continue;
-      const LocalPose now = PoseOf(*c->collider);
-      if (now == c->pose && !c->stale) continue;
-      c->pose = now;
-      c->stale = false;
+  auto place = [&](ColliderRecord& c) {
+    if (!c.object) return;
+    if (!c.body) {
+      if (!c.watched && !c.stale) return;
+      const LocalPose now = PoseOf(*c.collider);
+      if (now == c.pose && !c.stale) return;
+      c.pose = now;
+      c.stale = false;
     }
-    const btTransform t = ColliderWorldTransform(*c->collider);
-    c->object->setWorldTransform(t);
-    c->object->setInterpolationWorldTransform(t);
-    world_.updateSingleAabb(c->object.get());
+    const btTransform t = ColliderWorldTransform(*c.collider);
+    c.object->setWorldTransform(t);
+    c.object->setInterpolationWorldTransform(t);
+    world_.updateSingleAabb(c.object.get());
+  };
+  if (syncEveryPose_) {
+    for (auto& c : colliders_) place(*c);
+    syncEveryPose_ = false;
+    return;
+  }
+  // The triggers of moving bodies follow them; static geometry only in this step's slice.
+  for (ColliderRecord* c : onBodies_) place(*c);
+  for (ColliderRecord* c : watched_) {
+    if (!c->body) place(*c);
   }
 }
 

@@ -117,27 +117,56 @@ void BulletPhysics::Impl::RemoveCollider(Collider& c) {
   DropPairsOf(rec.id);
   idIndex_.erase(rec.id);
   colliderIndex_.erase(it);
+  std::erase(onBodies_, &rec);
+  std::erase(watched_, &rec);
   std::erase_if(colliders_, [&](const auto& p) { return p.get() == &rec; });
 }
 
 void BulletPhysics::Impl::SyncStructure() {
+  const bool everyCollider = structureDirty_ || attachmentsDirty_;
   if (attachmentsDirty_) {
     for (auto& c : colliders_) c->resolved = false;
     attachmentsDirty_ = false;
   }
-  for (auto& c : colliders_) {
-    // A collider moved under another parent may have changed body.
-    const bool moved = c->body ? c->collider->AttachedRigidbody() != c->body->rb
-                               : c->watched && c->pose.parent != c->collider->Object().Parent();
-    if (!c->resolved || moved) Resolve(*c);
+  if (everyCollider) {
+    for (auto& c : colliders_) LookAt(*c);
+    CollectOnBodies();
+  } else {
+    // Static geometry changes rarely: only this step's slice of it is looked at. A collider
+    // that joined or left a body is listed again.
+    bool changed = false;
+    for (ColliderRecord* c : onBodies_) {
+      LookAt(*c);
+      changed = changed || !c->body;
+    }
+    for (ColliderRecord* c : watched_) {
+      if (c->body) continue;
+      LookAt(*c);
+      changed = changed || c->body;
+    }
+    if (changed) CollectOnBodies();
   }
-  for (auto& c : colliders_) RefreshShape(*c);
   for (auto& b : bodies_) {
     RefreshChildTransforms(*b);
     if (b->compoundDirty || !b->body) RebuildBody(*b);
     ApplySettings(*b);
   }
   structureDirty_ = false;
+}
+
+void BulletPhysics::Impl::LookAt(ColliderRecord& c) {
+  // A collider moved under another parent may have changed body.
+  const bool moved = c.body ? c.collider->AttachedRigidbody() != c.body->rb
+                            : c.watched && c.pose.parent != c.collider->Object().Parent();
+  if (!c.resolved || moved) Resolve(c);
+  RefreshShape(c);
+}
+
+void BulletPhysics::Impl::CollectOnBodies() {
+  onBodies_.clear();
+  for (auto& c : colliders_) {
+    if (c->body) onBodies_.push_back(c.get());
+  }
 }
 
 void BulletPhysics::Impl::Resolve(ColliderRecord& c) {

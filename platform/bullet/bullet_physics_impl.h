@@ -150,7 +150,11 @@ class BulletPhysics::Impl {
   void WatchStatics();
 
   // --- structure: which collider belongs to which body, and their Bullet objects -----------
+  // Looks at every collider after a change of structure or SyncTransforms; otherwise only at
+  // the colliders of moving bodies and at this step's slice of static geometry.
   void SyncStructure();
+  void LookAt(ColliderRecord& c);
+  void CollectOnBodies();
   void Resolve(ColliderRecord& c);
   // Takes a collider out of Bullet (its own object, or its body's compound).
   void Unbuild(ColliderRecord& c);
@@ -210,6 +214,8 @@ class BulletPhysics::Impl {
   static constexpr std::size_t kStaticSweep = 32;
   std::size_t sweep_ = 0;
   std::vector<ColliderRecord*> watched_;
+  std::vector<ColliderRecord*> onBodies_;  // colliders of moving bodies, by id
+  bool syncEveryPose_ = false;             // SyncTransforms: every static pose is read again
   bool attachmentsDirty_ = false;
   bool structureDirty_ = false;
   bool shuttingDown_ = false;

@@ -183,6 +183,17 @@ TEST_F(PhysicsTest, AColliderMovedUnderABodyRidesWithIt) {
   auto hit = physics->Raycast({1, 5, 3}, {0, -1, 0}, 10);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->HitCollider->Object().Name(), "Seat");
+
+  // Taken off again, it stays where it was left while the bus drives on.
+  seat.SetParent(nullptr);
+  const Vector3 left = seat.GetTransform().Position();
+  Steps(10);
+  EXPECT_GT(bus.GetTransform().Position().x, left.x + 0.5f);
+  hit = physics->Raycast({left.x, 5, left.z}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->HitCollider->Object().Name(), "Seat");
+  EXPECT_FALSE(physics->Raycast({bus.GetTransform().Position().x, 5, 3}, {0, -1, 0}, 10))
+      << "the bus no longer carries the seat";
 }
 
 TEST_F(PhysicsTest, RaycastHitsTriggersNearestFirst) {
