@@ -1,12 +1,14 @@
 #include "scenes/tutorial_scene.h"
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -30,6 +32,9 @@
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
 #include "play/target_camera.h"
+#include "scenes/content_object_builder.h"
+#include "scenes/play_content.h"
+#include "scenes/tutorial_course_file.h"
 #include "scenes/ui_builder.h"
 #include "tutorial/back_parking.h"
 #include "tutorial/kids_move.h"
@@ -44,10 +49,6 @@ constexpr int kWalkerPaths = 8;  // one per walker name
 constexpr float kSensorHeight = 0.3f;
 constexpr float kSensorRay = 1.5f;
 constexpr float kChildSpeed = 2.5f;
-constexpr Vector3 kStart{0, 0, 0};
-constexpr Vector3 kPickUp{0, 0, 120};
-constexpr Vector3 kBay{0, 0, 200};
-constexpr std::array<float, 3> kCheckPointsZ{40, 80, 160};
 // The bus's corners at sensor height, in bus space; the bay's marks lie under them.
 constexpr std::array<Vector3, 4> kCorners{{{-1.1f, kSensorHeight, 5.6f},
                                            {1.1f, kSensorHeight, 5.6f},
@@ -102,7 +103,8 @@ BoxCollider& Trigger(GameObject& o, std::string tag, Vector3 center, Vector3 siz
 // Builds the scene into the flow component's fields.
 class Builder {
  public:
-  Builder(World& world, Tutorial& tutorial) : world_(world), t_(tutorial) {}
+  Builder(World& world, Tutorial& tutorial, TutorialCourseFile course)
+      : world_(world), t_(tutorial), course_(std::move(course)), objects_(world) {}
 
   void Build() {
     Course();
@@ -120,28 +122,36 @@ class Builder {
     sun.GetTransform().SetRotation(Quaternion::Euler(50, -30, 0));
     sun.AddComponent<Light>();
 
+    // A fenced yard of asphalt on the grass, laid out by the course file.
     GameObject& course = Object(world_, "TutorialCourse", nullptr);
-    GameObject& ground = Object(world_, "Ground", &course, {0, -0.5f, 100});
-    ground.AddComponent<BoxCollider>().Size = {120, 1, 320};
-    Mesh(ground, MeshRenderer::Shape::Box, {120, 1, 320}, {0.35f, 0.36f, 0.38f, 1});
+    GameObject& ground = Object(world_, "Ground", &course, {0, -0.5f, 0});
+    constexpr float kGrass = 600;
+    ground.AddComponent<BoxCollider>().Size = {kGrass, 1, kGrass};
+    auto& grass = ground.AddComponent<MeshRenderer>();
+    grass.Size = {kGrass, 1, kGrass};
+    grass.Material = objects_.Material("grass");
+    objects_.Surface(course, "Yard", "asphalt", course_.YardCentre, 0, course_.YardWidth,
+                     course_.YardDepth);
+    GameObject& decoration = Object(world_, "Decoration", &course);
+    for (const auto& o : course_.Objects) objects_.Build(decoration, o);
 
     t_.Barriers = &Object(world_, "Barriers", &course);
-    for (int side = -1; side <= 1; side += 2) {
-      GameObject& wall = Object(world_, side < 0 ? "BarrierLeft" : "BarrierRight", t_.Barriers,
-                                {12.0f * static_cast<float>(side), 0.6f, 100});
-      wall.AddComponent<BoxCollider>().Size = {0.5f, 1.2f, 220};
-      Mesh(wall, MeshRenderer::Shape::Box, {0.5f, 1.2f, 220}, {0.9f, 0.4f, 0.1f, 1});
-    }
+    for (const auto& o : course_.Barriers) objects_.Build(*t_.Barriers, o);
 
-    for (std::size_t i = 0; i < kCheckPointsZ.size(); ++i) {
-      GameObject& cp = Object(world_, "CheckPoint" + std::to_string(i + 1), &course,
-                              {0, 0, kCheckPointsZ[i]}, false);
+    for (std::size_t i = 0; i < course_.CheckPoints.size(); ++i) {
+      GameObject& cp = Object(world_, "CheckPoint" + std::to_string(i + 1), &course, {}, false);
+      Place(cp, course_.CheckPoints[i]);
       Trigger(cp, "CP", {0, 2.5f, 0}, {10, 5, 2});
       CheckPointGate(cp);
       t_.CheckPoints.push_back(&cp);
     }
     PickUpPoint(course);
     ParkingBay(course);
+  }
+
+  static void Place(GameObject& o, const ContentPose& pose) {
+    o.GetTransform().SetLocalPosition(pose.Position);
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, pose.Heading, 0));
   }
 
   // Posts, a bar overhead and a stripe across the road: a solid wall here would hide the road
@@ -159,7 +169,8 @@ class Builder {
   }
 
   void PickUpPoint(GameObject& course) {
-    GameObject& point = Object(world_, "PickPoint", &course, kPickUp, false);
+    GameObject& point = Object(world_, "PickPoint", &course, {}, false);
+    Place(point, course_.PickUpPoint.Pose);
     t_.PickPoint = &point;
     Trigger(point, "PickPoint", {0, 2, 0.5f}, {4, 3, 13});
     Mesh(Object(world_, "PickPointMark", &point, {0, 0.02f, 0.5f}), MeshRenderer::Shape::Quad,
@@ -168,13 +179,14 @@ class Builder {
          {0.2f, 3, 0.2f}, {0.9f, 0.9f, 0.2f, 1});
     GameObject& group = Object(world_, "Passengers", &point);
     group.SetTag("Passenger");
-    for (std::size_t i = 0; i < kChildren.size(); ++i) {
+    const auto& children = course_.PickUpPoint.Children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
       GameObject& child =
-          Object(world_, kChildren[i], &group, {5.5f, 0, 2.5f + 1.5f * static_cast<float>(i)});
+          Object(world_, children[i], &group, {5.5f, 0, 2.5f + 1.5f * static_cast<float>(i)});
       child.AddComponent<Animator>();
       // Standing on the ground, not half in it: the mesh is drawn about its object's centre.
       Mesh(Object(world_, "Figure", &child, {0, 0.65f, 0}), MeshRenderer::Shape::Cylinder,
-           {0.5f, 1.3f, 0.5f}, kChildColours[i]);
+           {0.5f, 1.3f, 0.5f}, kChildColours[i % kChildColours.size()]);
       auto& walker = child.AddComponent<KidsMove>();
       walker.speed = kChildSpeed;
       walker.SetEnabled(false);
@@ -182,7 +194,8 @@ class Builder {
   }
 
   void ParkingBay(GameObject& course) {
-    GameObject& bay = Object(world_, "ParkingPoint", &course, kBay, false);
+    GameObject& bay = Object(world_, "ParkingPoint", &course, {}, false);
+    Place(bay, course_.Bay);
     Trigger(bay, "Parking", {0, 2, 0.5f}, {4, 3, 13});
     for (std::size_t i = 0; i < kCorners.size(); ++i) {
       GameObject& mark = Object(world_, std::string(kCornerTags[i]) + "Mark", &bay,
@@ -420,7 +433,10 @@ class Builder {
 
     GameObject& cut = Object(world_, "CutScene", nullptr, {18, 9, -22}, false);
     cut.AddComponent<Camera>().Depth = 3;
-    cut.GetTransform().LookAt(kStart + Vector3{0, 1.5f, 0});
+    const Vector3 start = course_.Start.Position;
+    cut.GetTransform().SetPosition(start + Quaternion::Euler(0, course_.Start.Heading, 0) *
+                                               Vector3{18, 9, -22});
+    cut.GetTransform().LookAt(start + Vector3{0, 1.5f, 0});
     t_.CutScene = &cut;
   }
 
@@ -431,8 +447,8 @@ class Builder {
   }
 
   void Bus(int index) {
-    GameObject& bus =
-        Object(world_, "TutorialBus" + std::to_string(index + 1), nullptr, kStart, false);
+    GameObject& bus = Object(world_, "TutorialBus" + std::to_string(index + 1), nullptr, {}, false);
+    Place(bus, course_.Start);
     auto& box = bus.AddComponent<BoxCollider>();
     box.Size = {2.5f, 2.65f, 11.5f};
     box.Center = {0, 1.7f, 0.5f};
@@ -522,7 +538,20 @@ class Builder {
   GameObject* openGateButton_ = nullptr;
   Text* cameraNumber_ = nullptr;
   GameObject* cameraButton_ = nullptr;
+  TutorialCourseFile course_;
+  ContentObjectBuilder objects_;
 };
+
+// The course file of the content directory; a broken one is logged and the plain straight
+// course used, so the first drive can always be played.
+TutorialCourseFile CourseFile(World& world) {
+  try {
+    return TutorialCourseFile::Load(PlayContent::Directory(&world) / "tutorial.json");
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Tutorial: ") + e.what() + "; using the plain course");
+    return TutorialCourseFile::Defaults();
+  }
+}
 
 }  // namespace
 
@@ -534,7 +563,7 @@ void TutorialScene::Build(World& world) {
   tutorial.PickKid = "Stop at the blue pick-up point and open the door for the children.";
   tutorial.ParkBus = "Reverse or drive into the marked bay and park the bus.";
   tutorial.TutorialReward = 500;
-  Builder(world, tutorial).Build();
+  Builder(world, tutorial, CourseFile(world)).Build();
 }
 
 }  // namespace sb

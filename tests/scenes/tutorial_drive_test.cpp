@@ -128,7 +128,12 @@ TEST(TutorialDrive, EachControlTypeDrivesTheTutorialToTheEnd) {
     ASSERT_TRUE(g.DriveTowards([&] { return PositionOf(g, "CheckPoint3"); }, 20,
                                [&] { return !g.IsActive("CheckPoint3"); }, 60));
     ASSERT_TRUE(g.IsActive("ParkingPoint"));
-    // Into the bay slowly, braking on its centre.
+    // Lined up behind the bay first, as a driver would, then into it slowly, braking on its
+    // centre.
+    const Vector3 bay = PositionOf(g, "ParkingPoint");
+    const Vector3 lineUp = bay - g.Find("ParkingPoint")->GetTransform().Forward() * 16;
+    ASSERT_TRUE(g.DriveTowards([&] { return lineUp; }, 10,
+                               [&] { return DistanceTo(g, "ParkingPoint") < 17.5f; }, 60));
     ASSERT_TRUE(g.DriveTowards([&] { return PositionOf(g, "ParkingPoint"); }, 6,
                                [&] { return DistanceTo(g, "ParkingPoint") < 0.3f; }, 60));
     g.Stop();
