@@ -23,6 +23,7 @@
 #include "platform/vehicle/pedal.h"
 #include "platform/vehicle/steer_button.h"
 #include "platform/vehicle/steering_wheel.h"
+#include "play/brake_sound.h"
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
 #include "play/play_scene_ui.h"
@@ -294,6 +295,16 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.AutoParkButton = &b.Op("AutoParkButton", *ui.PlayPanel, {200, -80}, "OnAutoParkButtonClick",
                             &PlaySceneUI::OnAutoParkButtonClick, kCentre, {340, 120});
   ui.AutoParkButton->SetActive(false);
+  // The stop's progress bar, shared by the buses (one drives): it fills while the bus holds a
+  // stop, school or bay, between the prompts and the clock.
+  GameObject& stopBar =
+      b.Element("ParkingImage", *ui.PlayPanel, kCentre, {0, 60}, {600, 36}, false);
+  Image& fill = stopBar.AddComponent<Image>();
+  fill.Color = kGlowColor;
+  fill.CornerRadius = 18;
+  fill.Fill = Image::FillMethod::Horizontal;
+  fill.FillAmount = 0;
+  fill.RaycastTarget = false;
   ui.MiniMapUI = &b.Element("MiniMapUI", *ui.PlayPanel, {0, 1}, {200, -320}, {360, 360}, false);
 
   ui.MobileDragPanel = &b.Element("MobileDragPanel", canvas, kCentre, {0, 100}, {1000, 500}, false);
@@ -446,6 +457,9 @@ void BuildControls(Ui& b, GameObject& canvas) {
                                  InterfaceArt::Pedal(false));
   LabelAtFoot(brake);
   brake.PedalKind = Pedal::Kind::Brake;
+  // A squeal when the brake is pressed at speed.
+  brake.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("brake", 1.0));
+  brake.Object().AddComponent<BrakeSound>();
   ui.Brake = &RectOf(brake);
   // The lever reads drive at the top, neutral in the middle and reverse at the bottom; it
   // appears once the engine runs.

@@ -37,6 +37,7 @@
 #include "play/play_scene_ui.h"
 #include "play/player.h"
 #include "play/target_camera.h"
+#include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
 #include "scenes/level_data_file.h"
 #include "scenes/multistorey_builder.h"
@@ -217,6 +218,12 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   auto& box = bus.AddComponent<BoxCollider>();
   bus.AddComponent<CarController>();
   Make(w, "All Audio Sources", &bus);
+  // Exhaust smoke from the tail pipe while the engine runs, thicker under throttle.
+  auto& smoke = bus.AddComponent<VehicleSmoke>();
+  auto& exhaust = Make(w, "Exhaust", &bus, {0.8f, 0.5f, -5.9f}).AddComponent<ParticleSystem>();
+  exhaust.Kind = ParticleSystem::Effect::Smoke;
+  exhaust.Color = {0.55f, 0.55f, 0.58f, 0.8f};
+  smoke.SmokeParticle = {&exhaust};
   Player& p = bus.AddComponent<Player>();
   p.PlaySceneUI = &ui;
   p.BodyBoxCollider = &box;
@@ -226,9 +233,10 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   box.Size = p.BCSizeForCity;
   p.BCSizeForMP = {2.5f, 3.0f, 11.5f};
   BusBody(w, bus, p.BCentreForCity, p.BCSizeForCity);
-  GameObject& bar = Make(w, "ParkingImage", &bus, {}, false);
-  p.ParkingImage = &bar.AddComponent<Image>();
-  p.ParkingImage->FillAmount = 0;
+  // The stop bar is on the play interface, where it is drawn.
+  if (GameObject* bar = ui.Object().FindDescendant("ParkingImage")) {
+    p.ParkingImage = bar->GetComponent<Image>();
+  }
   p.Doors = &Make(w, "Doors", &bus);
   p.Doors->AddComponent<Animator>();
   p.Headlights = &Make(w, "Headlights", &bus, {0, 1, 6}, false);

@@ -29,9 +29,11 @@
 #include "platform/vehicle/pedal.h"
 #include "platform/vehicle/steer_button.h"
 #include "platform/vehicle/steering_wheel.h"
+#include "play/brake_sound.h"
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
 #include "play/target_camera.h"
+#include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
 #include "scenes/play_content.h"
 #include "scenes/tutorial_course_file.h"
@@ -323,6 +325,8 @@ class Builder {
     AddArrow(accelerator);
     GameObject& brake = TaughtButton(canvas, "Brake", "BRAKE", {580, -360}, {200, 240}, 1);
     brake.AddComponent<Pedal>().PedalKind = Pedal::Kind::Brake;
+    brake.AddComponent<AudioSource>(Clip("brake", 1.0));
+    brake.AddComponent<BrakeSound>();
     AddArrow(brake);
 
     // The steering control of every control type is taught at once: the buttons, the wheel
@@ -454,6 +458,13 @@ class Builder {
     box.Center = {0, 1.7f, 0.5f};
     bus.AddComponent<Rigidbody>().Mass = 11000;
     bus.AddComponent<CarController>();
+    // Exhaust smoke from the tail pipe while the engine runs, thicker under throttle.
+    auto& smoke = bus.AddComponent<VehicleSmoke>();
+    auto& exhaust =
+        Object(world_, "Exhaust", &bus, {0.8f, 0.5f, -5.2f}).AddComponent<ParticleSystem>();
+    exhaust.Kind = ParticleSystem::Effect::Smoke;
+    exhaust.Color = {0.55f, 0.55f, 0.58f, 0.8f};
+    smoke.SmokeParticle = {&exhaust};
     // A hair larger than the body box, which the renderer would otherwise show through in grey.
     GameObject& body = Object(world_, "Body", &bus, {0, 1.7f, 0.5f});
     Mesh(body, MeshRenderer::Shape::Box, {2.54f, 2.69f, 11.54f},

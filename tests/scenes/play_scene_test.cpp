@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/hold_widget.h"
+#include "play/brake_sound.h"
+#include "play/passenger_level_data.h"
 #include "tests/scenes/scene_game.h"
 
 namespace sb::testing {
@@ -113,6 +118,70 @@ TEST(ControlLayout, NoOnScreenControlOverlapsAnotherInAnyTypeOrSide) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// Every bus puffs exhaust smoke while its engine runs, thicker under throttle, and its brake
+// squeals when pressed at speed, in the play scene and in the tutorial.
+TEST(BusEffects, SmokeAndBrakeSquealOnTheBusesOfTheScenes) {
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.PlayLevel(1, 1);
+  if (::testing::Test::HasFatalFailure()) return;
+  GameObject* exhaust = g.Bus().Object().FindChild("Exhaust");
+  ASSERT_NE(exhaust, nullptr) << "the bus has no exhaust";
+  const auto* smoke = exhaust->GetComponent<ParticleSystem>();
+  g.Run(0.1);
+  EXPECT_TRUE(smoke->IsPlaying());
+  const int idle = smoke->MaxParticles;
+  g.Keys().SetKey(Input::Key::Up, true);
+  g.RunUntil([&] { return g.Bus().Speed() > 20; }, 15);
+  EXPECT_GT(smoke->MaxParticles, idle);
+  g.Keys().SetKey(Input::Key::Up, false);
+  // The brake pedal pressed at speed, with a finger.
+  g.Keys().PressPointer(1, g.CentreOf("Brake"));
+  g.Run(0.1);
+  const auto* squeal = g.Find("VehicleControlsCanvas/Brake")->GetComponent<AudioSource>();
+  ASSERT_NE(squeal, nullptr);
+  EXPECT_TRUE(squeal->IsPlaying());
+  g.Keys().ReleasePointer(1);
+
+  SceneGame tutorial;
+  tutorial.GetWorld().LoadSceneNow("Tutorial");
+  ASSERT_TRUE(tutorial.WaitActive("LetsGoButton", 30));
+  ASSERT_TRUE(tutorial.Press("OnLetsGoButtonClick"));
+  ASSERT_TRUE(tutorial.Press("OnEngineStartButtonClick"));
+  tutorial.Run(0.1);
+  GameObject* pipe = tutorial.Bus().Object().FindChild("Exhaust");
+  ASSERT_NE(pipe, nullptr) << "the tutorial bus has no exhaust";
+  EXPECT_TRUE(pipe->GetComponent<ParticleSystem>()->IsPlaying());
+  EXPECT_NE(tutorial.Find("VehicleControlsCanvas/Brake")->GetComponent<BrakeSound>(), nullptr);
+}
+
+// The stop's progress bar is drawn on the play interface and fills while the bus holds a stop.
+TEST(StopBar, IsOnTheInterfaceAndFillsWhileTheBusHoldsTheStop) {
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.PlayLevel(0, 1);
+  if (::testing::Test::HasFatalFailure()) return;
+  const PassengerLevelData* level = PassengerLevelData::Instance(g.GetWorld());
+  ASSERT_TRUE(level && !level->Stops().empty());
+  // Set down on the first stop (the drive there is the town's, not this test's).
+  const Transform& stop = level->Stops()[0]->GetTransform();
+  g.Bus().GetTransform().SetPositionAndRotation(stop.Position(), stop.Rotation());
+  g.Run(0.5);
+  GameObject* bar = g.Find("PlayCanvas/PlayPanel/ParkingImage");
+  ASSERT_NE(bar, nullptr) << "no stop bar on the play interface";
+  EXPECT_TRUE(bar->ActiveInHierarchy());
+  const float part = bar->GetComponent<Image>()->FillAmount;
+  EXPECT_GT(part, 0.1f);
+  const Rect r = bar->GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_TRUE(r.Min.x >= 0 && r.Max.x <= 1920 && r.Min.y >= 0 && r.Max.y <= 1080);
+  ASSERT_TRUE(g.WaitActive("OpenGateButton", 5));
+  EXPECT_FALSE(bar->ActiveInHierarchy());
 }
 
 }  // namespace
