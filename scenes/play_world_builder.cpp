@@ -557,7 +557,7 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
     bus.LevelHandler = &handler;
     handler.Buses.push_back(&bus.Object());
   }
-  TrafficBuilder::BuildTown(world, handler, content.RoadsFile);
+  TrafficBuilder::BuildTown(world, handler, content.RoadsFile, content.Town.Pavement);
   GameObject& passenger = Make(world, "PassengerLevels", &root);
   for (const auto& v : levels.Passenger) {
     handler.PassengerLevels.push_back(&PassengerLevel(builder, world, passenger, v, content.Town));

@@ -16,6 +16,8 @@
 #include "platform/render/model_renderer.h"
 #include "play/arrow_follow.h"
 #include "play/level_handler.h"
+#include "play/pedestrian.h"
+#include "play/pedestrian_crowd.h"
 #include "play/play_scene_ui.h"
 #include "play/player.h"
 #include "play/traffic_car.h"
@@ -69,7 +71,7 @@ TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int 
 }  // namespace
 
 void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
-                               const std::filesystem::path& roads) {
+                               const std::filesystem::path& roads, float pavementWidth) {
   if (handler.PlaySceneUI && handler.PlaySceneUI->MiniMapUI && handler.MiniMap) {
     handler.PlaySceneUI->MiniMapUI->AddComponent<MinimapInset>().Route = handler.MiniMap;
   }
@@ -94,7 +96,28 @@ void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
       buses.push_back(p->BodyBoxCollider);
     }
   }
-  BuildTraffic(world, *handler.Traffic, network, &signals, buses, Mix{});
+  const Mix mix;
+  BuildTraffic(world, *handler.Traffic, network, &signals, buses, mix);
+  BuildPedestrians(world, *handler.CityEnvironment, network, buses, mix.People, pavementWidth);
+}
+
+PedestrianCrowd& TrafficBuilder::BuildPedestrians(World& world, GameObject& parent,
+                                                  std::shared_ptr<const RoadNetwork> network,
+                                                  const std::vector<BoxCollider*>& buses, int count,
+                                                  float pavementWidth) {
+  GameObject& root = world.CreateObject("Pedestrians", &parent);
+  auto& crowd = root.AddComponent<PedestrianCrowd>();
+  crowd.Network = std::move(network);
+  crowd.Obstacles = buses;
+  crowd.PavementWidth = pavementWidth;
+  for (int i = 0; i < count; ++i) {
+    GameObject& person = world.CreateObject("Pedestrian" + std::to_string(i + 1), &root);
+    auto& model = person.AddComponent<ModelRenderer>();
+    model.Model = "pedestrian";
+    model.Tint = kPaints[static_cast<std::size_t>(i * 3) % std::size(kPaints)];
+    crowd.People.push_back(&person.AddComponent<Pedestrian>());
+  }
+  return crowd;
 }
 
 TrafficSignalController& TrafficBuilder::BuildSignals(World& world, GameObject& streets,

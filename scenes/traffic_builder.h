@@ -9,6 +9,7 @@ namespace sb {
 class BoxCollider;
 class GameObject;
 class LevelHandler;
+class PedestrianCrowd;
 class RoadNetwork;
 class TrafficSignalController;
 class TrafficSystem;
@@ -23,6 +24,7 @@ class TrafficBuilder {
     int Cars = 26;
     int Vans = 4;
     int Buses = 2;
+    int People = 24;
   };
 
   // The play scene's roads at work: the minimap's round window in its on-screen frame and the
@@ -30,7 +32,14 @@ class TrafficBuilder {
   // puts the signal heads in the city and the traffic under the handler's traffic object (which
   // it moves into the city, so the car park's levels have none). A broken or missing road file
   // is logged and leaves the town without traffic or routes.
-  static void BuildTown(World& world, LevelHandler& handler, const std::filesystem::path& roads);
+  static void BuildTown(World& world, LevelHandler& handler, const std::filesystem::path& roads,
+                        float pavementWidth = 2.5f);
+
+  // `count` people on the pavements (model "pedestrian") under `parent`.
+  static PedestrianCrowd& BuildPedestrians(World& world, GameObject& parent,
+                                           std::shared_ptr<const RoadNetwork> network,
+                                           const std::vector<BoxCollider*>& buses, int count,
+                                           float pavementWidth);
 
   static TrafficSignalController& BuildSignals(World& world, GameObject& streets,
                                                std::shared_ptr<const RoadNetwork> network);

@@ -15,6 +15,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_renderer.h"
+#include "play/pedestrian.h"
+#include "play/pedestrian_crowd.h"
 #include "play/traffic_car.h"
 #include "play/traffic_light.h"
 #include "play/traffic_signal_controller.h"
@@ -302,6 +304,40 @@ TEST_F(TrafficTest, TheTrafficFollowsTheBusRoundTheTown) {
         << "a car came back on top of the bus";
     EXPECT_FALSE(Overlap(Footprint(car->GetTransform(), {car->Width, 0, car->Length}), bus));
   }
+}
+
+// People keep to the pavements, off the carriageway, and stand while the bus is beside them.
+TEST_F(TrafficTest, PedestriansWalkThePavementsAndWaitForTheBus) {
+  Build(0, 0, 0);
+  GameObject& city = world.CreateObject("City");
+  PedestrianCrowd& crowd =
+      TrafficBuilder::BuildPedestrians(world, city, network, {busBox}, 12, 2.5f);
+  busBox->Object().SetActive(false);
+  std::vector<Vector3> start;
+  for (int i = 0; i < 20; ++i) world.Frame(0.1);
+  for (Pedestrian* p : crowd.People) start.push_back(p->GetTransform().Position());
+  for (int i = 0; i < 100; ++i) {
+    world.Frame(0.1);
+    for (std::size_t k = 0; k < crowd.People.size(); ++k) {
+      const Vector3 at = crowd.People[k]->GetTransform().Position();
+      EXPECT_GT(network->DistanceFromNetwork(at), 0.0f) << "person " << k << " on the road";
+      EXPECT_LT(network->DistanceFromNetwork(at), 2.6f) << "person " << k << " off the pavement";
+    }
+  }
+  int walked = 0;
+  for (std::size_t k = 0; k < crowd.People.size(); ++k) {
+    walked += Vector3::Distance(start[k], crowd.People[k]->GetTransform().Position()) > 3;
+  }
+  EXPECT_GT(walked, 6);
+  // The bus pulls up beside the first person: they stand.
+  Pedestrian& first = *crowd.People[0];
+  busBox->Object().SetActive(true);
+  busBox->GetTransform().SetPosition(first.GetTransform().Position() + Vector3{3, 0, 0});
+  world.Frame(0.1);
+  const Vector3 stood = first.GetTransform().Position();
+  for (int i = 0; i < 20; ++i) world.Frame(0.1);
+  EXPECT_EQ(first.Speed, 0);
+  EXPECT_EQ(first.GetTransform().Position(), stood);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest, ::testing::Bool(),

@@ -1,0 +1,145 @@
+#include "play/pedestrian_crowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/box_collider.h"
+#include "play/pedestrian.h"
+
+namespace sb {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kStandFor = 6;       // metres: closer than this to the bus a person stands
+constexpr float kReappearFrom = 60;  // metres from the bus
+constexpr int kPlaceAttempts = 100;
+constexpr int kFarCheckEvery = 50;  // steps
+constexpr float kPavementLift = 0.12f;
+
+float FlatDistance(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void PedestrianCrowd::Awake() {
+  random_.Seed(Seed);
+}
+
+void PedestrianCrowd::FixedUpdate() {
+  Step(static_cast<float>(GetWorld().GetTime().FixedDeltaTime()));
+}
+
+// Pavements stop where a junction's square begins, as the streets are laid.
+float PedestrianCrowd::Trim(int node) const {
+  const RoadNetwork::Node& n = Network->Nodes()[node];
+  int roads = 0;
+  float half = 0;
+  for (const RoadNetwork::Road& r : Network->Roads()) {
+    if (r.From != node && r.To != node) continue;
+    ++roads;
+    half = std::max(half, Network->LaneWidth() * static_cast<float>(r.Lanes));
+  }
+  return n.Kind == RoadNetwork::NodeKind::Junction && roads >= 3 ? half : 0;
+}
+
+void PedestrianCrowd::PavementOf(int road, float side, Vector3& from, Vector3& to, float& start,
+                                 float& end) const {
+  const RoadNetwork::Road& r = Network->Roads()[road];
+  const Vector3 a = Network->Nodes()[r.From].Position;
+  const Vector3 b = Network->Nodes()[r.To].Position;
+  const Vector3 u = (b - a).Normalized();
+  const Vector3 right{u.z, 0, -u.x};
+  const float offset = Network->LaneWidth() * static_cast<float>(r.Lanes) + PavementWidth / 2;
+  from = a + right * (side * offset);
+  to = b + right * (side * offset);
+  start = Trim(r.From) + PavementWidth / 2;
+  end = FlatDistance(a, b) - Trim(r.To) - PavementWidth / 2;
+}
+
+Vector3 PedestrianCrowd::PositionOf(const Walk& w) const {
+  Vector3 from, to;
+  float start = 0, end = 0;
+  PavementOf(w.Road, w.Side, from, to, start, end);
+  return from + (to - from).Normalized() * w.Along + Vector3{0, kPavementLift, 0};
+}
+
+bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
+  const auto& roads = Network->Roads();
+  for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+    Walk w;
+    w.Road = random_.Range(0, static_cast<int>(roads.size()));
+    // One-way roads (roundabout rings) have no pavement of their own.
+    if (roads[w.Road].OneWay) continue;
+    w.Side = random_.Value() < 0.5f ? -1.0f : 1.0f;
+    Vector3 from, to;
+    float start = 0, end = 0;
+    PavementOf(w.Road, w.Side, from, to, start, end);
+    if (end - start < 4) continue;
+    w.Along = random_.Range(start, end);
+    w.Direction = random_.Value() < 0.5f ? -1.0f : 1.0f;
+    w.Pace = random_.Range(1.0f, 1.6f);
+    const Vector3 at = PositionOf(w);
+    float toBus = kInfinity;
+    for (const BoxCollider* bus : Obstacles) {
+      if (bus && bus->IsActiveAndEnabled()) {
+        toBus = std::min(toBus, FlatDistance(at, bus->GetTransform().Position()));
+      }
+    }
+    if (toBus < kInfinity && (toBus < nearest || toBus > farthest)) continue;
+    walks_[i] = w;
+    return true;
+  }
+  return false;
+}
+
+void PedestrianCrowd::Step(float dt) {
+  if (!Network || Network->Roads().empty()) return;
+  ++steps_;
+  if (!placed_) {
+    walks_.assign(People.size(), {});
+    for (std::size_t i = 0; i < People.size(); ++i) Place(i, 15, KeepWithin * 0.8f);
+    placed_ = true;
+  }
+  for (std::size_t i = 0; i < People.size(); ++i) {
+    Walk& w = walks_[i];
+    if (w.Road < 0 || !People[i]) continue;
+    const Vector3 here = PositionOf(w);
+    float toBus = kInfinity;
+    for (const BoxCollider* bus : Obstacles) {
+      if (bus && bus->IsActiveAndEnabled()) {
+        toBus = std::min(toBus, FlatDistance(here, bus->GetTransform().Position()));
+      }
+    }
+    if (toBus < kInfinity && toBus > KeepWithin && (steps_ + i) % kFarCheckEvery == 0) {
+      Place(i, kReappearFrom, KeepWithin * 0.8f);
+    }
+    Vector3 from, to;
+    float start = 0, end = 0;
+    PavementOf(w.Road, w.Side, from, to, start, end);
+    float speed = 0;
+    if (w.Pause > 0) {
+      w.Pause -= dt;
+    } else if (toBus > kStandFor) {
+      speed = w.Pace;
+      w.Along += w.Direction * speed * dt;
+      if (w.Along < start || w.Along > end) {
+        // The end of the pavement: look about, then walk back.
+        w.Along = std::clamp(w.Along, start, end);
+        w.Direction = -w.Direction;
+        w.Pause = random_.Range(1.0f, 4.0f);
+      }
+    }
+    People[i]->Speed = speed;
+    const Vector3 u = (to - from).Normalized() * w.Direction;
+    People[i]->GetTransform().SetPositionAndRotation(PositionOf(w), Quaternion::LookRotation(u));
+  }
+}
+
+}  // namespace sb

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/random.h"
+#include "platform/minimap/road_network.h"
+
+namespace sb {
+
+class BoxCollider;
+class Pedestrian;
+
+// A few people on the pavements round the bus: each walks a pavement along one road up and
+// down, pausing now and then, and stands still while the bus is close. Those left far behind
+// reappear on a pavement nearer the bus. They are scenery: no collider, no rules.
+class PedestrianCrowd : public Component {
+ public:
+  std::shared_ptr<const RoadNetwork> Network;
+  std::vector<Pedestrian*> People;
+  std::vector<BoxCollider*> Obstacles;  // the buses
+  float PavementWidth = 2.5f;
+  float KeepWithin = 160;  // metres from the bus
+  std::uint64_t Seed = 3;
+
+  // Where `person` walks: on the pavement, `Side` (+1 right of the road's direction, -1 left).
+  struct Walk {
+    int Road = -1;
+    float Side = 1;
+    float Along = 0;  // metres from the road's first node
+    float Direction = 1;
+    float Pause = 0;  // seconds still to stand
+    float Pace = 1.3f;
+  };
+  const std::vector<Walk>& Walks() const { return walks_; }
+  // The pavement's line along `road` on `side`: from, to.
+  void PavementOf(int road, float side, Vector3& from, Vector3& to, float& start, float& end) const;
+  void Step(float dt);
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  bool Place(std::size_t i, float nearest, float farthest);
+  float Trim(int node) const;
+  Vector3 PositionOf(const Walk& w) const;
+
+  std::vector<Walk> walks_;
+  Random random_;
+  bool placed_ = false;
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace sb
