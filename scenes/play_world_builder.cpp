@@ -49,6 +49,10 @@ namespace sb {
 namespace {
 
 constexpr int kBuses = 4;
+// The renderer draws the active camera of highest depth: the chase camera is 1, the bus's own
+// cameras above it, the cut-scene cameras above those.
+constexpr int kBusCameraDepth = 2;
+constexpr int kCutSceneCameraDepth = 3;
 constexpr int kBoardingPaths = 8;
 constexpr int kAlightingPaths = 6;
 // The door is on the right, just behind the front axle; the children wait beyond it.
@@ -243,10 +247,19 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   p.Lights = &Make(w, "Lights", &bus, {}, false);
   GameObject& cameras = Make(w, "AllCamerasObject", &bus);
   p.AllCamerasObject = &cameras;
-  for (int i = 0; i < 3; ++i) {
-    GameObject& c = Make(w, "PlayerCamera" + std::to_string(i + 1), &cameras,
-                         {0, 3.0f + i, -8.0f + 4 * i}, i == 0);
-    c.AddComponent<Camera>();
+  // The camera button's views: the chase camera's first (this marker, where the chase camera
+  // sits, is where the cut-scene cameras set off from), then the bus's own three, drawn above
+  // the chase camera and all clear of the body: over the front, from above, high behind.
+  struct View {
+    Vector3 At;
+    float Pitch;
+  };
+  const View views[] = {
+      {{0, 5, -14}, 12}, {{0, 3.8f, 7.5f}, 10}, {{0, 22, -6}, 70}, {{0, 9, -20}, 22}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject& c = Make(w, "PlayerCamera" + std::to_string(i + 1), &cameras, views[i].At, i == 0);
+    c.GetTransform().SetLocalRotation(Quaternion::Euler(views[i].Pitch, 0, 0));
+    if (i > 0) c.AddComponent<Camera>().Depth = kBusCameraDepth;
     p.PlayerCameras.push_back(&c);
   }
   GameObject& chase = Make(w, "VehicleCamera", &bus);
@@ -254,18 +267,23 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   chase.AddComponent<ChaseCamera>().Target = &bus;
   p.VehicleCamera = &chase;
   p.CutSceneCameraDriver = &Make(w, "CutSceneCameraDriver", &bus, {0.5f, 2, 5}, false);
-  p.CutSceneCameraDriver->AddComponent<Camera>().Depth = 2;
+  p.CutSceneCameraDriver->AddComponent<Camera>().Depth = kCutSceneCameraDepth;
   auto cutCamera = [&](const std::string& name) {
     GameObject& o = Make(w, name, &bus, {}, false);
-    o.AddComponent<Camera>().Depth = 2;
+    o.AddComponent<Camera>().Depth = kCutSceneCameraDepth;
     return &o.AddComponent<TargetCamera>();
   };
   p.ParkingPointCamera = cutCamera("ParkingPointCamera");
   p.DropPointCamera = cutCamera("DropPointCamera");
   p.LevelCompleteCamera = cutCamera("LevelCompleteCamera");
-  p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {6, 3, 4}).GetTransform();
+  // The cut-scene views look at what they show: the door, the bus.
+  p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {7, 3, 9}).GetTransform();
+  p.ParkingPointTargetView->LookAt({1.25f, 1.2f, 4.6f});
   p.DropPointTagetView = &Make(w, "DropPointTagetView", &bus, {8, 4, 10}).GetTransform();
-  p.LevelCompleteTargetView = &Make(w, "LevelCompleteTargetView", &bus, {10, 6, 10}).GetTransform();
+  p.DropPointTagetView->LookAt({0, 1.5f, 0});
+  p.LevelCompleteTargetView =
+      &Make(w, "LevelCompleteTargetView", &bus, {10, 7, -12}).GetTransform();
+  p.LevelCompleteTargetView->LookAt({0, 1.5f, 0});
   p.ParkingDetection = &Make(w, "ParkingDetection", &bus, {}, false);
   ParkingSensors(w, *p.ParkingDetection, p);
   WalkingPaths(w, bus, p);
@@ -405,7 +423,7 @@ PassengerLevelData& PassengerLevel(ContentObjectBuilder& b, World& w, GameObject
     d.CutSceneCameraKids->GetTransform().SetLocalPosition(eye);
     d.CutSceneCameraKids->GetTransform().SetLocalRotation(Quaternion::LookRotation(kids - eye));
   }
-  d.CutSceneCameraKids->AddComponent<Camera>().Depth = 2;
+  d.CutSceneCameraKids->AddComponent<Camera>().Depth = kCutSceneCameraDepth;
   d.DropPoint = &Volume(w, "School", "School", &level, {}, false);
   Place(*d.DropPoint, town.SchoolStop);
   d.DropPoint->AddComponent<MinimapMarker>();

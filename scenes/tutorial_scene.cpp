@@ -512,9 +512,14 @@ class Builder {
 
     GameObject& cameras = Object(world_, "AllCamerasObject", &bus);
     p.AllCamerasObject = &cameras;
-    // The first view is the chase camera's; the bus's own cameras come after it.
-    p.PlayerCameras.push_back(&Object(world_, "PlayerCamera1", &cameras));
-    GameObject& cab = Object(world_, "PlayerCamera2", &cameras, {-0.6f, 2.4f, 5}, false);
+    // The first view is the chase camera's (this marker, where the chase camera sits, is where
+    // the door and completion cameras set off from); the bus's own cameras come after it.
+    GameObject& chaseView = Object(world_, "PlayerCamera1", &cameras, {0, 5, -14});
+    chaseView.GetTransform().SetLocalRotation(Quaternion::Euler(12, 0, 0));
+    p.PlayerCameras.push_back(&chaseView);
+    // Over the front of the roof, clear of the body: a camera inside it sees only the body.
+    GameObject& cab = Object(world_, "PlayerCamera2", &cameras, {0, 3.8f, 7}, false);
+    cab.GetTransform().SetLocalRotation(Quaternion::Euler(10, 0, 0));
     cab.AddComponent<Camera>().Depth = 1;
     p.PlayerCameras.push_back(&cab);
     GameObject& top = Object(world_, "PlayerCamera3", &cameras, {0, 22, -6}, false);

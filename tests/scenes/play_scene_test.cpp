@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "platform/vehicle/gear_lever.h"
@@ -182,6 +185,65 @@ TEST(StopBar, IsOnTheInterfaceAndFillsWhileTheBusHoldsTheStop) {
   EXPECT_TRUE(r.Min.x >= 0 && r.Max.x <= 1920 && r.Min.y >= 0 && r.Max.y <= 1080);
   ASSERT_TRUE(g.WaitActive("OpenGateButton", 5));
   EXPECT_FALSE(bar->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// True when `point` (world space) lies inside the box of `bus`'s body collider.
+bool InsideBody(const GameObject& bus, Vector3 point) {
+  const auto* box = bus.GetComponent<BoxCollider>();
+  if (!box) return false;
+  const Transform& t = bus.GetTransform();
+  const Vector3 local = t.Rotation().Inverse() * (point - t.Position()) - box->Center;
+  return std::fabs(local.x) < box->Size.x / 2 && std::fabs(local.y) < box->Size.y / 2 &&
+         std::fabs(local.z) < box->Size.z / 2;
+}
+
+// Each press of the camera button changes the camera the scene is drawn through (the chase
+// camera and the bus's own), round to the first; and no camera of the bus, nor the cut-scene
+// cameras' starting and ending views, sits inside the bus's body.
+TEST(Cameras, EachPressChangesTheViewAndNoneSitsInsideTheBus) {
+  for (const bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial ? "tutorial" : "play");
+    SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+    if (tutorial) {
+      g.GetWorld().LoadSceneNow("Tutorial");
+      ASSERT_TRUE(g.WaitActive("LetsGoButton", 30));
+      ASSERT_TRUE(g.Press("OnLetsGoButtonClick"));
+      ASSERT_TRUE(g.Press("OnEngineStartButtonClick"));
+      for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(g.PressSoon("OnUIButtonClick", std::to_string(i / 3)));
+    } else {
+      g.PlayLevel(1, 1);
+    }
+    if (::testing::Test::HasFatalFailure()) return;
+    g.Run(0.2);
+    const GameObject& bus = g.Bus().Object();
+    std::vector<const Camera*> drawn{Camera::Current(g.GetWorld())};
+    for (int press = 0; press < 6; ++press) {
+      ASSERT_TRUE(g.PressSoon("OnChangeCameraButtonClick"));
+      g.Run(0.1);
+      const Camera* now = Camera::Current(g.GetWorld());
+      ASSERT_NE(now, nullptr);
+      EXPECT_NE(now, drawn.back()) << "press " << press << " changed nothing on screen";
+      EXPECT_FALSE(InsideBody(bus, now->GetTransform().Position()))
+          << now->Object().Path() << " is inside the bus";
+      drawn.push_back(now);
+      if (now == drawn.front()) break;  // round to the first
+    }
+    EXPECT_EQ(drawn.back(), drawn.front()) << "the cycle never came back to the first view";
+    EXPECT_GE(drawn.size(), 4u);
+    for (const char* view :
+         {"PlayerCamera1", "ParkingPointTargetView", "LevelCompleteTargetView"}) {
+      const GameObject* o = bus.FindDescendant(view);
+      ASSERT_NE(o, nullptr) << view;
+      EXPECT_FALSE(InsideBody(bus, o->GetTransform().Position())) << view << " is inside the bus";
+    }
+  }
 }
 
 }  // namespace
