@@ -540,8 +540,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     if (exclusive.Writer || !attempt.Loaded) attempt = std::move(exclusive);
   }
   if (attempt.Problem && attempt.Problem->Kind == FailureKind::Unusable) {
-    store->ReplaceBrokenFile(attempt.Problem->Reason, std::move(attempt.Salvaged));
-    return store;
+    if (writing) {
+      store->ReplaceBrokenFile(attempt.Problem->Reason, std::move(attempt.Salvaged), true);
+      return store;
+    }
+    // Only the game that owns the file may move it: this one plays what still reads.
+    attempt.Loaded = std::move(attempt.Salvaged);
   }
   if (attempt.Writer) {
     store->connection_ = std::move(attempt.Writer);
@@ -578,7 +582,7 @@ std::string SqliteKeyValueStore::Describe(std::string_view what) const {
   return line;
 }
 
-void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason, Values kept) {
+void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason, Values kept, bool salvaged) {
   connection_.reset();
   pending_.clear();
   clearPending_ = false;
@@ -593,9 +597,11 @@ void SqliteKeyValueStore::ReplaceBrokenFile(const std::string& reason, Values ke
   std::string line = "is unusable (" + reason + "); moved it to '" +
                      std::get<std::filesystem::path>(moved).string() +
                      "' and started a fresh store";
-  if (!kept.empty()) {
+  if (salvaged && !kept.empty()) {
     line += ", keeping the " + std::to_string(kept.size()) + " entries that still read (" +
             Names(kept) + ")";
+  } else if (!kept.empty()) {
+    line += " with the " + std::to_string(kept.size()) + " entries this game holds";
   }
   Log::Warning(Describe(line));
   values_ = std::move(kept);
@@ -680,7 +686,7 @@ void SqliteKeyValueStore::SaveNow() {
     // The file went bad under us: keep it for inspection and write everything we hold, not
     // just the latest changes, into a fresh one.
     SetCheckpointOnClose(connection_->Db.get(), false);
-    ReplaceBrokenFile(ErrorOf(connection_->Db.get(), rc), values_);
+    ReplaceBrokenFile(ErrorOf(connection_->Db.get(), rc), values_, false);
     return;
   }
   if (rc != SQLITE_OK) {
@@ -698,6 +704,8 @@ void SqliteKeyValueStore::SaveNow() {
 }
 
 bool SqliteKeyValueStore::Reconnect() {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file_, error));
   AttemptOptions options{.Write = true, .Load = false, .BusyTimeoutMs = kRetryBusyTimeoutMs};
   Attempt attempt = TryOpen(file_, options);
   if (!attempt.Writer && attempt.Problem && IsWorthAnExclusiveTry(*attempt.Problem)) {
@@ -705,7 +713,7 @@ bool SqliteKeyValueStore::Reconnect() {
     attempt = TryOpen(file_, options);
   }
   if (attempt.Problem && attempt.Problem->Kind == FailureKind::Unusable) {
-    ReplaceBrokenFile(attempt.Problem->Reason, values_);
+    ReplaceBrokenFile(attempt.Problem->Reason, values_, false);
     return false;
   }
   if (!attempt.Writer) {
@@ -713,6 +721,11 @@ bool SqliteKeyValueStore::Reconnect() {
     return false;
   }
   connection_ = std::move(attempt.Writer);
+  // A file made only now (none could be, or the old one went) gets everything, not just the
+  // latest changes.
+  if (!existed) {
+    for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
+  }
   return true;
 }
 

@@ -73,8 +73,9 @@ class SqliteKeyValueStore : public KeyValueStore {
   int Commit();
   // Opens the file for writing again after it could not be written; true when it can be.
   bool Reconnect();
-  // Moves the unusable file aside and continues in a fresh one holding `kept`.
-  void ReplaceBrokenFile(const std::string& reason, Values kept);
+  // Moves the unusable file aside and continues in a fresh one holding `kept` (what still read
+  // of it when `salvaged`, else everything this run holds).
+  void ReplaceBrokenFile(const std::string& reason, Values kept, bool salvaged);
   void ReportSaveFailure(const std::string& reason);
   std::string Describe(std::string_view what) const;
 

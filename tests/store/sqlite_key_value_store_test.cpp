@@ -586,6 +586,13 @@ TEST_F(StoreTest, ReadOnlyAccessReadsTheProgressAndNeverWritesIt) {
   }
   EXPECT_EQ(ReadBytes(file_), before);
   EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("Curreny"), 5000);
+
+  // Only the game that owns the file may set it aside, however broken it looks.
+  RandomBytes(file_);
+  const std::string broken = ReadBytes(file_);
+  SqliteKeyValueStore::Open(file_, SqliteKeyValueStore::Access::ReadOnly).reset();
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_EQ(ReadBytes(file_), broken);
 }
 
 }  // namespace
