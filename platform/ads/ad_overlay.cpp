@@ -3,21 +3,78 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/house_ad_art.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/persistent_canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace sb {
 
+namespace {
+
+constexpr float kCorner = 18;
+
+void Round(GameObject& object, Color color) {
+  if (auto* image = object.GetComponent<Image>()) {
+    image->Color = color;
+    image->CornerRadius = kCorner;
+    image->Shadow = 14;
+  }
+}
+
+Text& Bold(Text& text) {
+  text.Face = Text::FontFace::Bold;
+  return text;
+}
+
+}  // namespace
+
 void AdOverlay::Build() {
   GameObject& self = Object();
-  PersistentCanvas::AddLabel(self, "AdTitle", "Advertisement", {0.5f, 0.75f}, {1200, 120}, 72);
-  countdown_ = &PersistentCanvas::AddLabel(self, "AdCountdown", "", {0.5f, 0.6f}, {900, 80}, 48);
-  PersistentCanvas::AddButton(self, "AdLearnMoreButton", "Learn more", {0.5f, 0.4f}, {420, 110},
-                              "ClickAd", [this] { Click(); });
-  close_ = &PersistentCanvas::AddButton(self, "AdCloseButton", "X", {0.95f, 0.92f}, {110, 110},
+  PersistentCanvas::AddLabel(self, "AdTitle", "Advertisement", {0.5f, 0.94f}, {600, 60}, 30)
+      .Color = {0.66f, 0.71f, 0.8f, 1};
+  // The advert itself: a scene of one of the studio's games, its name, a line and the button.
+  GameObject& scene = self.GetWorld().CreateObject("AdScene", &self);
+  scene.AddComponent<RectTransform>().Place({0.5f, 0.58f}, {0, 0}, {1200, 600});
+  scene_ = &scene.AddComponent<Image>();
+  scene_->CornerRadius = 24;
+  scene_->Shadow = 36;
+  scene_->RaycastTarget = false;
+  gameTitle_ =
+      &Bold(PersistentCanvas::AddLabel(self, "AdGameTitle", "", {0.5f, 0.25f}, {1200, 100}, 72));
+  tagline_ = &PersistentCanvas::AddLabel(self, "AdTagline", "", {0.5f, 0.18f}, {1200, 60}, 34);
+  countdown_ = &PersistentCanvas::AddLabel(self, "AdCountdown", "", {0.8f, 0.92f}, {420, 70}, 34);
+  countdown_->Face = Text::FontFace::Mono;
+  countdown_->Color = {1, 0.82f, 0.25f, 1};
+  learnMore_ = &PersistentCanvas::AddButton(self, "AdLearnMoreButton", "Learn more", {0.5f, 0.08f},
+                                            {440, 110}, "ClickAd", [this] { Click(); });
+  close_ = &PersistentCanvas::AddButton(self, "AdCloseButton", "", {0.95f, 0.92f}, {110, 110},
                                         "CloseAd", [this] { RequestClose(); });
+  Round(close_->Object(), {0.9f, 0.28f, 0.3f, 1});
+  if (auto* cross = close_->Object().GetComponentInChildren<Text>(true)) {
+    cross->Icon = "\uf00d";  // the icon font's cross
+    cross->FontSize = 56;
+  }
+  ShowAdvert(0);
+}
+
+void AdOverlay::ShowAdvert(int index) {
+  const HouseAdArt::Advert& ad = HouseAdArt::Pick(index);
+  if (scene_) {
+    scene_->Picture = HouseAdArt::Scene(index, 960, 480);
+    scene_->Color = Color::White();
+  }
+  if (gameTitle_) gameTitle_->SetText(ad.Title);
+  if (tagline_) tagline_->SetText(ad.Tagline);
+  if (learnMore_) {
+    Round(learnMore_->Object(), ad.Accent);
+    if (auto* words = learnMore_->Object().GetComponentInChildren<Text>(true)) {
+      Bold(*words).SetText(ad.CallToAction);
+    }
+  }
 }
 
 void AdOverlay::Open(Kind kind, Handlers handlers, double autoCloseAfter) {
@@ -29,6 +86,7 @@ void AdOverlay::Open(Kind kind, Handlers handlers, double autoCloseAfter) {
   if (kind_ == Kind::Interstitial && autoCloseAfter_ > 0) {
     autoCloseAfter_ = std::max(autoCloseAfter_, kInterstitialCloseDelay);
   }
+  ShowAdvert(++shown_);
   Object().SetAsLastSibling();
   Object().SetActive(true);
   Refresh();

@@ -8,9 +8,11 @@
 namespace sb {
 
 class Button;
+class Image;
 class Text;
 
-// The full-screen house ad: "Advertisement" with a countdown, on the persistent canvas.
+// The full-screen house ad on the persistent canvas: one of the studio's own games with its
+// picture, name and call to action, marked "Advertisement", with a countdown.
 // Counts real time, so it runs while the game is paused. An interstitial can be closed once
 // its first seconds have passed; a rewarded ad pays when watched to the end and then closes by
 // itself, and closing it earlier pays nothing.
@@ -47,6 +49,8 @@ class AdOverlay : public Component {
  private:
   void Refresh();
   void Finish(bool earned);
+  // Puts one of the house adverts on the overlay; each opening shows the next.
+  void ShowAdvert(int index);
 
   Kind kind_ = Kind::Interstitial;
   Handlers handlers_;
@@ -55,6 +59,11 @@ class AdOverlay : public Component {
   double autoCloseAfter_ = 0;
   Text* countdown_ = nullptr;
   Button* close_ = nullptr;
+  Button* learnMore_ = nullptr;
+  Image* scene_ = nullptr;
+  Text* gameTitle_ = nullptr;
+  Text* tagline_ = nullptr;
+  int shown_ = 0;
 };
 
 }  // namespace sb

@@ -211,7 +211,7 @@ AdOverlay& HouseAdNetwork::Overlay() {
     if (auto* overlay = overlayObject_->GetComponent<AdOverlay>()) return *overlay;
   }
   GameObject& panel = PersistentCanvas::AddBlockingPanel(world_, AdOverlay::kName,
-                                                         Color{0.05f, 0.05f, 0.1f, 0.96f});
+                                                         Color{0.03f, 0.05f, 0.11f, 0.97f});
   overlayObject_ = &panel;
   Watch(panel, [this] { overlayObject_ = nullptr; });
   auto& overlay = panel.AddComponent<AdOverlay>();

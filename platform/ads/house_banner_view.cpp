@@ -1,5 +1,6 @@
 #include "platform/ads/house_banner_view.h"
 
+#include "platform/ads/house_ad_art.h"
 #include "platform/ads/house_ad_network.h"
 #include "platform/engine/world.h"
 #include "platform/ui/image.h"
@@ -29,17 +30,10 @@ Vector2 AnchorOf(AdPosition position) {
   return {1, 1};
 }
 
-std::shared_ptr<const Picture> Placeholder(const AdSize& size) {
-  auto picture = std::make_shared<Picture>();
-  picture->Width = size.Width;
-  picture->Height = size.Height;
-  picture->Pixels.resize(static_cast<std::size_t>(size.Width) * size.Height * 4);
-  for (std::size_t i = 0; i < picture->Pixels.size(); i += 4) {
-    picture->Pixels[i] = 240;
-    picture->Pixels[i + 1] = 200;
-    picture->Pixels[i + 2] = 40;
-    picture->Pixels[i + 3] = 255;
-  }
+// The house advert a slot shows: a scene of one of the studio's own games, at twice the ad's
+// size in pixels so that it stays sharp on a large screen.
+std::shared_ptr<const Picture> Advert(const AdSize& size, int index) {
+  auto picture = HouseAdArt::Scene(index, size.Width * 2, size.Height * 2);
   picture->Label = "Ad " + std::to_string(size.Width) + "x" + std::to_string(size.Height);
   return picture;
 }
@@ -104,8 +98,13 @@ void HouseBannerView::LoadAd(const AdRequest& /*request*/) {
 void HouseBannerView::Loaded() {
   if (!image_) return;
   loaded_ = true;
-  image_->Picture = Placeholder(size_);
+  const int advert = static_cast<int>(position_);
+  image_->Picture = Advert(size_, advert);
   image_->Color = Color::White();
+  if (!dressed_) {
+    HouseAdArt::Dress(*object_, advert);
+    dressed_ = true;
+  }
   if (auto handler = OnBannerAdLoaded) handler();
 }
 

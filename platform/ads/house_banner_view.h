@@ -43,6 +43,7 @@ class HouseBannerView : public BannerView {
   GameObject* object_ = nullptr;
   Image* image_ = nullptr;
   bool loaded_ = false;
+  bool dressed_ = false;  // its title and call to action are on it
   // Load reports that arrive after this view is gone are dropped.
   std::shared_ptr<HouseBannerView*> self_;
 };
