@@ -680,6 +680,7 @@ void SqliteKeyValueStore::Write(std::string_view key, std::optional<Value> value
 
 void SqliteKeyValueStore::SaveNow() {
   if (!keepChanges_ || PendingChanges() == 0) return;
+  lastAttempt_ = std::chrono::steady_clock::now();
   if (connection_ == nullptr && !Reconnect()) return;
   int rc = Commit();
   if (IsBrokenFile(rc)) {
@@ -762,6 +763,12 @@ int SqliteKeyValueStore::Commit() {
 
 void SqliteKeyValueStore::OnWorldShutdown(World& /*world*/) {
   Save();
+}
+
+void SqliteKeyValueStore::OnFrameEnd(World& /*world*/) {
+  if (!saveFailing_ || !keepChanges_ || PendingChanges() == 0) return;
+  if (std::chrono::steady_clock::now() - lastAttempt_ < retryInterval_) return;
+  Save();  // an open batch holds it back like any other save
 }
 
 }  // namespace sb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +48,10 @@ class SqliteKeyValueStore : public KeyValueStore {
   std::optional<std::string> FindString(std::string_view key) const override;
 
   void OnWorldShutdown(World& world) override;
+  // While saves fail, tries again now and then by itself, so the progress reaches the disk
+  // soon after the fault is gone even if nothing else asks for a save.
+  void OnFrameEnd(World& world) override;
+  void SetRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }
 
   const std::filesystem::path& File() const { return file_; }
   // True while saves reach the file.
@@ -86,6 +91,8 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool clearPending_ = false;
   bool keepChanges_ = true;
   bool saveFailing_ = false;
+  std::chrono::milliseconds retryInterval_{5000};
+  std::chrono::steady_clock::time_point lastAttempt_{};
   std::unique_ptr<SqliteConnection> connection_;  // null while the file cannot be written
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace sb {
 namespace {
@@ -544,6 +545,8 @@ TEST_P(StoreFaultTest, KeepsTheFilePlaysItsProgressAndSavesOnceTheFaultIsGone) {
   store->SetInt("Curreny", 6500);
   store->Save();
   EXPECT_LE(LinesAt(LogLevel::Error).size(), 1u);  // one error, not one per save
+  World world;
+  store->SetRetryInterval(std::chrono::milliseconds(0));
 
   if (fullDisk) fullDisk->Lift();
   files.Set(RefusingFileSystem::Refuse::Nothing);
@@ -551,7 +554,8 @@ TEST_P(StoreFaultTest, KeepsTheFilePlaysItsProgressAndSavesOnceTheFaultIsGone) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   }
-  store->Save();
+  // Nothing asks for a save: the store tries again by itself at the end of a frame.
+  store->OnFrameEnd(world);
   EXPECT_EQ(store->PendingChanges(), 0u);
   store.reset();
 
