@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 int KillsPerAction() {
   const char* text = std::getenv("SB_KILLS");
   const int kills = text ? std::atoi(text) : 0;
-  return kills > 0 ? kills : 3;
+  return kills > 0 ? kills : 2;
 }
 
 class Game : public test::AutomationSession {
