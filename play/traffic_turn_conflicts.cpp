@@ -65,7 +65,8 @@ TrafficTurnConflicts::TrafficTurnConflicts(const RoadNetwork& network) {
         const float gap = Separation(p, q);
         // A straight path is two points; a curve has more.
         const bool curved = p.size() > 2 || q.size() > 2;
-        const char level = gap < kClearance ? 2 : (curved && gap < kWideClearance ? 1 : 0);
+        const char level =
+            gap < kClearance ? char{2} : (curved && gap < kWideClearance ? char{1} : char{0});
         matrices_[n][i * k + j] = matrices_[n][j * k + i] = level;
       }
     }

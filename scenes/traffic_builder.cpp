@@ -120,8 +120,8 @@ PedestrianCrowd& TrafficBuilder::BuildPedestrians(World& world, GameObject& pare
   return crowd;
 }
 
-TrafficSignalController& TrafficBuilder::BuildSignals(World& world, GameObject& streets,
-                                                      std::shared_ptr<const RoadNetwork> network) {
+TrafficSignalController& TrafficBuilder::BuildSignals(
+    World& world, GameObject& streets, const std::shared_ptr<const RoadNetwork>& network) {
   GameObject& root = world.CreateObject("TrafficLights", &streets);
   auto& controller = root.AddComponent<TrafficSignalController>();
   controller.Network = network;

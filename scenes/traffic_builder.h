@@ -42,7 +42,7 @@ class TrafficBuilder {
                                            float pavementWidth);
 
   static TrafficSignalController& BuildSignals(World& world, GameObject& streets,
-                                               std::shared_ptr<const RoadNetwork> network);
+                                               const std::shared_ptr<const RoadNetwork>& network);
   // `buses` are the player's buses: the traffic stops short of whichever is active.
   static TrafficSystem& BuildTraffic(World& world, GameObject& traffic,
                                      std::shared_ptr<const RoadNetwork> network,
