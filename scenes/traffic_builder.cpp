@@ -45,6 +45,7 @@ constexpr Color kPaints[] = {{0.8f, 0.1f, 0.1f, 1},   {0.15f, 0.3f, 0.75f, 1},
                              {0.95f, 0.75f, 0.2f, 1}, {0.4f, 0.2f, 0.5f, 1}};
 
 constexpr float kPoleHeight = 3.2f;
+constexpr float kGroundClearance = 0.3f;
 // The head stands on the pavement beside the stop line.
 constexpr float kKerbClearance = 1.2f;
 
@@ -55,9 +56,11 @@ TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int 
   rb.IsKinematic = true;
   rb.UseGravity = false;
   rb.Mass = body.Kind == TrafficCar::Kind::Bus ? 12000.0f : 1400.0f;
+  // The body box stands clear of the road, so the physics never works out a contact between a
+  // car and the ground it is carried over (a bus still meets it bumper to bumper).
   auto& box = o.AddComponent<BoxCollider>();
-  box.Size = body.Size;
-  box.Center = {0, body.Size.y / 2, 0};
+  box.Size = {body.Size.x, body.Size.y - kGroundClearance, body.Size.z};
+  box.Center = {0, kGroundClearance + box.Size.y / 2, 0};
   auto& model = o.AddComponent<ModelRenderer>();
   model.Model = body.Model;
   model.Tint = kPaints[static_cast<std::size_t>(n) % std::size(kPaints)];
