@@ -75,6 +75,9 @@ int DesktopGame::RunFrameBench(GameComposition::Options& game, const CommandLine
   game.Desktop = platform.get();
   game.InMemoryStore = true;  // a benchmark leaves the player's progress alone
   game.ScriptedInput = true;
+  // No full-screen ad stops the drive being timed.
+  game.Settings["ads.fill.interstitial"] = false;
+  game.Settings["ads.fill.rewarded_interstitial"] = false;
   GameComposition composition(std::move(game));
   const int result = FrameBench::Run(composition, *platform, bench, std::cout);
   composition.Shutdown();

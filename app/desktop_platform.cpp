@@ -44,7 +44,7 @@ std::unique_ptr<Audio> DesktopPlatform::MakeAudio() const {
 
 void DesktopPlatform::AddPresentation(World& world) {
   renderer_ = &world.Services().Add<GlRenderer>(std::make_unique<GlRenderer>(
-      ModelLibrary::DefaultDirectory(world.Services().Get<Settings>())));
+      ModelLibrary::DefaultDirectory(world.Services().Get<Settings>(), SB_SOURCE_DIR)));
   interface_ = &world.Services().Add<ImGuiInterface>(
       std::make_unique<ImGuiInterface>(window_->Native(), window_->GlContext()));
   interface_->SetOverlayDetails([this] {

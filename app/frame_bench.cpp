@@ -15,6 +15,7 @@
 #include "platform/os/operating_system.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/vehicle/car_controller.h"
 #include "state/game_manager.h"
 #include "state/game_utils.h"
 
@@ -43,14 +44,14 @@ bool Press(World& world, const char* operation) {
   return true;
 }
 
-// Throttle held; the wheel swung one way then the other every few seconds, so the camera sweeps
-// the town the way a driver's does.
+// Throttle held three seconds in four; a short swing of the wheel one way, later the other,
+// so the bus keeps to its street while the camera sweeps the town the way a driver's does.
 void Drive(VirtualInput& input, int frame) {
   using K = Input::Key;
-  const int phase = (frame / 120) % 4;
-  input.SetKey(K::Up, true);
-  input.SetKey(K::Left, phase == 1);
-  input.SetKey(K::Right, phase == 3);
+  const int t = frame % 240;
+  input.SetKey(K::Up, t < 180);
+  input.SetKey(K::Left, t >= 60 && t < 75);
+  input.SetKey(K::Right, t >= 180 && t < 195);
 }
 
 }  // namespace
@@ -127,6 +128,8 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
   const GlRenderer* renderer = platform.Renderer();
   for (int i = 0; i < kWarmUpFrames + bench.Frames; ++i) {
     Drive(*input, i);
+    // The opening may take the start button back until it has shown the stop; press again.
+    if (i % 30 == 0) Press(world, "OnEngineStartButtonClick");
     if (i == kWarmUpFrames + bench.Frames - 1 && bench.Screenshot) {
       platform.RequestScreenshot(*bench.Screenshot);
     }
@@ -138,6 +141,10 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
     triangles += static_cast<double>(renderer->LastFrame().Triangles);
   }
   const Figures level = Summarise(times);
+  if (const auto* car = world.FindObjectOfType<CarController>()) {
+    out << "bus at " << car->Speed() << " km/h after " << (kWarmUpFrames + bench.Frames) / 60.0
+        << " s of driving\n";
+  }
   const double n = static_cast<double>(bench.Frames);
   out << "level " << bench.Mode << ":" << bench.Level << " quality " << renderer->Quality().Level
       << " size " << bench.Width << "x" << bench.Height << "\n";

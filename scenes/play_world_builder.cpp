@@ -82,12 +82,9 @@ constexpr Color kCheckGreen{0.2f, 0.85f, 0.3f, 1};
 constexpr Color kMarkYellow{1, 0.8f, 0.1f, 1};
 constexpr Color kGhost{1, 0.95f, 0.5f, 1};
 constexpr Color kWater{0.15f, 0.4f, 0.85f, 1};
-constexpr Color kBusYellow{1, 0.72f, 0.05f, 1};
-constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
-constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 constexpr Color kBrick{0.7f, 0.3f, 0.22f, 1};
 constexpr Color kChildColours[] = {
-    {0.9f, 0.25f, 0.2f, 1}, {0.85f, 0.3f, 0.75f, 1}, {0.2f, 0.6f, 0.9f, 1}};
+    {0.9f, 0.28f, 0.3f, 1}, {0.18f, 0.75f, 0.42f, 1}, {0.23f, 0.48f, 0.84f, 1}};
 
 void Paint(GameObject& o, Vector3 size, Color color) {
   auto& mesh = o.AddComponent<MeshRenderer>();
@@ -198,20 +195,11 @@ void ParkingSensors(World& w, GameObject& detection, Player& p) {
   }
 }
 
-// The bus's look: a shell a hair larger than its body box (which would otherwise show through
-// in grey), a band of windows and four wheels.
-void BusBody(World& w, GameObject& bus, Vector3 centre, Vector3 size) {
-  GameObject& look = Make(w, "BusLook", &bus);
-  Visual(w, look, "Shell", centre, {size.x + 0.04f, size.y + 0.04f, size.z + 0.04f}, kBusYellow);
-  Visual(w, look, "Windows", {centre.x, centre.y + 0.75f, centre.z + 0.2f},
-         {size.x + 0.08f, 0.9f, size.z - 1.2f}, kGlass);
-  Visual(w, look, "Windscreen", {centre.x, centre.y + 0.6f, centre.z + size.z / 2},
-         {size.x - 0.3f, 1.2f, 0.1f}, kGlass);
-  for (float x : {-1.1f, 1.1f}) {
-    for (float z : {3.8f, -3.2f}) {
-      Visual(w, look, "Wheel", {x, 0.5f, z}, {0.4f, 1.0f, 1.0f}, kTyre);
-    }
-  }
+// The bus's look: its model, one of four, on the bus itself (so its body box never shows).
+constexpr const char* kBusModels[kBuses] = {"bus_classic", "bus_flat", "bus_mini", "bus_coach"};
+
+void BusBody(GameObject& bus, int index) {
+  bus.AddComponent<ModelRenderer>().Model = kBusModels[index % kBuses];
 }
 
 Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
@@ -236,7 +224,7 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   box.Center = p.BCentreForCity;
   box.Size = p.BCSizeForCity;
   p.BCSizeForMP = {2.5f, 3.0f, 11.5f};
-  BusBody(w, bus, p.BCentreForCity, p.BCSizeForCity);
+  BusBody(bus, index);
   // The stop bar is on the play interface, where it is drawn.
   if (GameObject* bar = ui.Object().FindDescendant("ParkingImage")) {
     p.ParkingImage = bar->GetComponent<Image>();

@@ -8,15 +8,16 @@
 
 namespace sb {
 
-std::filesystem::path ModelLibrary::DefaultDirectory(const Settings* settings) {
+std::filesystem::path ModelLibrary::DefaultDirectory(const Settings* settings,
+                                                     const std::filesystem::path& sourceTree) {
   if (settings) {
     const std::string configured = settings->GetString("content.models");
     if (!configured.empty()) return configured;
   }
-  const std::filesystem::path inSource =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data/models";
   std::error_code ec;
-  if (std::filesystem::is_directory(inSource, ec)) return inSource;
+  if (!sourceTree.empty() && std::filesystem::is_directory(sourceTree / "data/models", ec)) {
+    return sourceTree / "data/models";
+  }
   return std::filesystem::current_path(ec) / "data/models";
 }
 

@@ -19,9 +19,11 @@ class ModelLibrary {
  public:
   explicit ModelLibrary(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-  // The settings key "content.models" names another folder; else data/models of the source
-  // tree, else of the working directory.
-  static std::filesystem::path DefaultDirectory(const Settings* settings);
+  // The settings key "content.models" names another folder; else data/models under
+  // `sourceTree` (the program's own source folder, when it still exists), else under the
+  // working directory.
+  static std::filesystem::path DefaultDirectory(const Settings* settings,
+                                                const std::filesystem::path& sourceTree = {});
   // Names a model may have: lower-case letters, digits and underscores (never a path).
   static bool IsModelName(const std::string& name);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/model_file.h"
 #include "platform/render/model_library.h"
+#include "scenes/content_object_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
@@ -41,6 +42,28 @@ TEST(ModelFiles, EveryNamedModelLoadsWithNoFault) {
       EXPECT_NEAR(m->BoundsMin.y, 0, 0.05f) << name;
     }
     EXPECT_LT(std::abs(m->BoundsMin.x + m->BoundsMax.x), 0.5f) << name;
+  }
+}
+
+// The town scales buildings, fences and hedges from the size it expects to the size its
+// content asks for, and gives posts and trunks colliders of the expected height, so a model of
+// another size would not fill its collider.
+TEST(ModelFiles, TownModelsHaveTheSizesTheContentExpects) {
+  ModelLibrary library(kModels);
+  for (const char* name :
+       {"house", "shop", "flats", "office", "school", "fence", "hedge", "tree", "tree_pine", "lamp",
+        "traffic_light", "bench", "bus_stop", "barrier_gate"}) {
+    const ModelMesh* m = library.Find(name);
+    ASSERT_NE(m, nullptr) << name;
+    const Vector3 expected = ContentObjectBuilder::ModelSize(name);
+    const Vector3 size = Size(*m);
+    EXPECT_NEAR(size.y, expected.y, expected.y * 0.12f) << name;
+    const std::string n = name;
+    if (n == "house" || n == "shop" || n == "flats" || n == "office" || n == "school" ||
+        n == "fence" || n == "hedge" || n == "barrier_gate" || n == "bus_stop") {
+      EXPECT_NEAR(size.x, expected.x, std::max(expected.x * 0.15f, 0.25f)) << name;
+      EXPECT_NEAR(size.z, expected.z, std::max(expected.z * 0.2f, 0.25f)) << name;
+    }
   }
 }
 
