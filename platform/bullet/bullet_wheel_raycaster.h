@@ -5,7 +5,10 @@
 namespace sb {
 
 // Casts a vehicle's wheel rays against solid geometry only: trigger volumes and the vehicle's own
-// chassis are looked through (a stop's volume must not hold the bus up).
+// chassis are looked through (a stop's volume must not hold the bus up). One exact test per ray:
+// the broadphase names the objects whose bounds the ray crosses, and each box, capsule or sphere
+// among them is met analytically (a mesh by Bullet's own ray test), so the suspension sees the
+// same ground to the millimetre whatever the size of the box under it.
 class BulletWheelRaycaster : public btVehicleRaycaster {
  public:
   BulletWheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)

@@ -34,6 +34,19 @@ TEST_F(CarControllerTest, FullThrottleInDriveMovesForwardAndStaysUnderTopSpeed) 
   EXPECT_NEAR(car->GetTransform().Up().y, 1, 0.01f);  // on its wheels
 }
 
+// The wheels stand on a slab hundreds of metres long: the ground they see must not wander by
+// the millimetre, or the bus shivers on its springs while it stands.
+TEST_F(CarControllerTest, StandsStillOnItsSpringsOnALargeSlab) {
+  Seconds(2);
+  float low = BusPosition().y, high = low;
+  for (int i = 0; i < 100; ++i) {
+    Seconds(0.02);
+    low = std::min(low, BusPosition().y);
+    high = std::max(high, BusPosition().y);
+  }
+  EXPECT_LT(high - low, 0.001f);
+}
+
 TEST_F(CarControllerTest, ReverseMovesBackwardsSlowly) {
   car->StartEngine();
   car->ShiftTo(CarController::kReverseGear);
