@@ -21,7 +21,7 @@ class World;
 class TrafficBuilder {
  public:
   struct Mix {
-    int Cars = 26;
+    int Cars = 34;
     int Vans = 4;
     int Buses = 2;
     int People = 24;
