@@ -245,6 +245,12 @@ Coroutine PlaySceneUI::StopSound() {
 
 // --- failure, pause, leaving -----------------------------------------------------------------
 
+void PlaySceneUI::SetFailReason(const std::string& title) {
+  const GameManager* gm = Game();
+  if (isLevelDecided_ || (gm && gm->IsGameEnded)) return;
+  if (LevelFailTitleText) LevelFailTitleText->SetText(title);
+}
+
 void PlaySceneUI::LevelFail() {
   GameManager* gm = Game();
   if (isLevelDecided_ || (gm && gm->IsGameEnded)) return;

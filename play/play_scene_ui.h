@@ -44,6 +44,7 @@ class PlaySceneUI : public Component, public RewardRecipient {
   GameObject* PlayPanel = nullptr;
   GameObject* PausePanel = nullptr;
   GameObject* LevelFailPanel = nullptr;
+  Text* LevelFailTitleText = nullptr;  // says why the level was lost
   GameObject* TimeUpPanel = nullptr;
   GameObject* LoadingPanel = nullptr;
   GameObject* MobileDragPanel = nullptr;
@@ -135,6 +136,9 @@ class PlaySceneUI : public Component, public RewardRecipient {
   // The bus lost the level (water, a person hit). Repeats, and failures after a win, are
   // ignored.
   virtual void LevelFail();
+  // Why the level is about to be lost, for the failure panel's title; the bus says it just
+  // before LevelFail. Ignored once the outcome is decided, as LevelFail is.
+  void SetFailReason(const std::string& title);
   // The bus won the level (the bay parked, the last stop closed, school reached): the timer
   // stops, and no later time-up or failure changes the outcome. False when the level was
   // already lost.

@@ -266,6 +266,7 @@ void Player::OnTriggerStay(Collider& other) {
     HoldStop(volume, StopKind::Drop);
   } else if (volume.CompareTag("Water")) {
     if (!IsGameOver) {
+      if (PlaySceneUI) PlaySceneUI->SetFailReason("Level failed: the bus went into the water");
       if (PlaySceneUI) PlaySceneUI->LevelFail();
       IsGameOver = true;
     }
@@ -519,7 +520,12 @@ void Player::OnPersonTouched(GameObject& person) {
   } else if (person.GetComponent<ParentsMove>()) {
     hit = true;
   }
-  if (hit && PlaySceneUI) PlaySceneUI->LevelFail();
+  if (hit && PlaySceneUI) {
+    PlaySceneUI->SetFailReason(person.GetComponent<ParentsMove>()
+                                   ? "Level failed: the bus hit a parent"
+                                   : "Level failed: the bus hit a child");
+    PlaySceneUI->LevelFail();
+  }
 }
 
 void Player::CollectCoin(GameObject& coin) {

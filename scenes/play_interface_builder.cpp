@@ -338,9 +338,14 @@ void BuildFlow(Ui& b, GameObject& canvas) {
     const bool failed = field == &ui.LevelFailPanel;
     *field = &b.Panel(name, canvas);
     PopupCard(b, name, **field, 560);
-    b.Title(std::string(name) + "Title", **field, {kPopupX, 210},
-            failed ? "Level failed" : "Time up", failed ? Icon::Hazard : Icon::Clock, {760, 110});
-    b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 110}, {720, 80},
+    Text& title = b.Title(std::string(name) + "Title", **field, {kPopupX, 200},
+                          failed ? "Level failed" : "Time up", failed ? Icon::Hazard : Icon::Clock,
+                          {760, 150});
+    if (failed) {
+      title.FontSize = 52;
+      ui.LevelFailTitleText = &title;
+    }
+    b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 90}, {720, 70},
                  failed ? "Keep the bus on the road and mind the children."
                         : "The clock ran out before the level was done.")
         .Color = UiPalette::Muted;

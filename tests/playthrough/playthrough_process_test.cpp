@@ -233,8 +233,9 @@ TEST(Playthrough, PauseStopsTheClockAndResumeGoesOn) {
 }
 
 TEST(Playthrough, WaterAndAWaitingChildLoseTheLevel) {
-  for (const std::string target :
-       {"CityEnvironment/Blocks/Water", "First Stop/Stop1/Passengers/Girl1"}) {
+  for (const auto& [target, title] :
+       {std::pair{"CityEnvironment/Blocks/Water", "Level failed: the bus went into the water"},
+        std::pair{"First Stop/Stop1/Passengers/Girl1", "Level failed: the bus hit a child"}}) {
     SCOPED_TRACE(target);
     test::TempDir dir;
     Session s(dir.Path());
@@ -243,6 +244,8 @@ TEST(Playthrough, WaterAndAWaitingChildLoseTheLevel) {
     s.Must({{"op", "teleport"}, {"path", target}});
     const json r = s.WaitActive("LevelFailPanel", 10);
     EXPECT_EQ(r["timeScale"], 0.0);
+    // The panel says why.
+    EXPECT_EQ(s.Must({{"op", "get"}, {"path", "LevelFailPanelTitle"}})["text"], title);
     EXPECT_EQ(s.Store("PassengerLevel1IsCompleted"), -1);
     // The level can be played again from the failure panel.
     s.Must({{"op", "click"}, {"handler", "OnReplayButtonClick"}});
