@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icon.h"
@@ -629,6 +630,10 @@ void BuildResults(Ui& b, GameObject& canvas) {
       .Color = UiPalette::Coin;
   ui.LevelCompleteEffects =
       &b.Marker("LevelCompleteEffects", result, {kPopupX, 300}, false, {600, 10});
+  // Confetti falls over the whole view while the completion shows.
+  auto& confetti = ui.LevelCompleteEffects->AddComponent<ParticleSystem>();
+  confetti.Kind = ParticleSystem::Effect::Confetti;
+  confetti.PlayOnEnable = true;
   ui.CoinsRewardText = &ResultRow(b, result, "CoinsRewardText", "Coins collected", 240);
   ui.LevelRewardText = &ResultRow(b, result, "LevelRewardText", "Level reward", 170);
   b.Marker("TotalRule", result, {kPopupX, 128}, true, {760, 4}).GetComponent<Image>()->Color =

@@ -526,6 +526,7 @@ void Weather(World& w, LevelHandler& handler, GameObject& root) {
   rainSky->Name = "CityRainSky";
   rainSky->Color = {0.369f, 0.42f, 0.471f, 1};
   rainSky->HorizonColor = {0.663f, 0.706f, 0.745f, 1};
+  rainSky->Wetness = 1;  // rain falls, roads shine, lamps go on
   handler.CityRainSky = rainSky;
   Sky::Of(w).Material = sky;
   handler.RainParticles = &Make(w, "RainParticles", &root, {0, 25, 0}, false);

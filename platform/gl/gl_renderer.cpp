@@ -574,8 +574,9 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
       standPass.DrawDistance = 1e6f;
       standPass.FogStart = standPass.FogEnd = 1e6f;
       standPass.Wetness = 0;
-      standPass.SunDirection = Vector3{-0.4f, -0.8f, -0.45f}.Normalized();
-      standPass.SunColor = {0.95f, 0.92f, 0.85f, 1};
+      // A studio light from over the camera's shoulder.
+      standPass.SunDirection = Vector3{-0.6f, -0.55f, -0.55f}.Normalized();
+      standPass.SunColor = {1.15f, 1.12f, 1.05f, 1};
       const Matrix4 object = Matrix4::TRS({}, Quaternion::Euler(0, turn, 0), Vector3::One());
       for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
         if (mesh.Nodes[i].Count == 0) continue;
@@ -613,8 +614,12 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
       SetWorldUniforms(standPass, viewProj, eye);
       glUniform1i(world_->Uniform("uShadowTaps"), 0);
       meshes_->Bind(instanceBuffer_);
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CW);  // mirrored like the main view
       std::size_t offset = 0;
       DrawLists(false, offset);
+      glFrontFace(GL_CCW);
+      glDisable(GL_CULL_FACE);
       glBindVertexArray(0);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
