@@ -121,6 +121,7 @@ struct GlRenderer::Pass {
   bool Shadows = false;
   Vector3 Eye;
   float DrawDistance = 200;
+  float DetailCull = 0;
   ModelPoser::Scene Scene;
   std::vector<const ParticleSystem*> Emitters;
   std::vector<ModelStand*> Stands;
@@ -191,8 +192,10 @@ const GlRenderer::Registered* GlRenderer::ModelFor(const std::string& name) {
 
 void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std::uint32_t lamps,
                              float surface, Vector3 centre, float radius, bool casts, Pass& pass) {
-  const float distance = Vector3::Distance(centre, pass.Eye) - radius;
-  const bool seen = distance < pass.DrawDistance && pass.View.SeesSphere(centre, radius);
+  const float reach = Vector3::Distance(centre, pass.Eye);
+  const float distance = reach - radius;
+  const bool seen = distance < pass.DrawDistance && radius >= reach * pass.DetailCull &&
+                    pass.View.SeesSphere(centre, radius);
   const bool shadow = casts && pass.Shadows && pass.Sun.SeesSphere(centre, radius);
   if (!seen) ++stats_.Culled;
   if (!seen && !shadow) return;
@@ -232,7 +235,8 @@ void GlRenderer::CollectModel(const ModelRenderer& renderer, const Transform& t,
   const Vector3 centre = object.TransformPoint((mesh.BoundsMin + mesh.BoundsMax) * 0.5f);
   const float radius = (mesh.BoundsMax - mesh.BoundsMin).Magnitude() * 0.5f * MaxAxis(scale);
   // Far away and out of the sun's box, a model needs no pose.
-  if ((Vector3::Distance(centre, pass.Eye) - radius > pass.DrawDistance ||
+  const float reach = Vector3::Distance(centre, pass.Eye);
+  if ((reach - radius > pass.DrawDistance || radius < reach * pass.DetailCull ||
        !pass.View.SeesSphere(centre, radius)) &&
       !(pass.Shadows && renderer.CastShadows && pass.Sun.SeesSphere(centre, radius))) {
     stats_.Culled += mesh.Nodes.size();
@@ -379,6 +383,7 @@ void GlRenderer::OnRender(World& world) {
   pass.SunColor = {pass.SunColor.r * 0.85f * sunDim, pass.SunColor.g * 0.85f * sunDim,
                    pass.SunColor.b * 0.85f * sunDim, 1};
   pass.DrawDistance = quality_.DrawDistance;
+  pass.DetailCull = quality_.DetailCull;
   pass.FogStart = quality_.FogStart * (1 - 0.45f * pass.Wetness);
   pass.FogEnd = quality_.DrawDistance * (1 - 0.25f * pass.Wetness);
 
@@ -572,6 +577,7 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
       standPass.Eye = eye;
       standPass.View = Frustum(viewProj);
       standPass.DrawDistance = 1e6f;
+      standPass.DetailCull = 0;
       standPass.FogStart = standPass.FogEnd = 1e6f;
       standPass.Wetness = 0;
       // A studio light from over the camera's shoulder.

@@ -16,6 +16,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.FogStart = 80;
       q.ResolutionScale = 0.6f;
       q.MaxParticles = 200;
+      q.DetailCull = 0.02f;
       break;
     case 1:
       q.ShadowTaps = 1;
@@ -29,6 +30,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.FogStart = 140;
       q.ResolutionScale = 1;
       q.MaxParticles = 1500;
+      q.DetailCull = 0.006f;
       break;
   }
   return q;

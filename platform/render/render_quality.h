@@ -14,6 +14,9 @@ struct RenderQuality {
   float FogStart = 120;
   float ResolutionScale = 1;  // of the window's pixels the world is drawn with
   int MaxParticles = 600;     // per effect
+  // Things smaller than this share of their distance (a bench far down the street) are left
+  // out: they would cover a pixel or two.
+  float DetailCull = 0.012f;
 
   // Levels outside 0 … 2 are clamped.
   static RenderQuality ForLevel(int level);
