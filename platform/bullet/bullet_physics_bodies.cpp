@@ -135,8 +135,7 @@ void BulletPhysics::Impl::ApplySettings(BodyRecord& b) {
     const int mask = b.solids.empty() ? 0 : bf::kEverything;
     world_.addRigidBody(&body, bf::kBodySolid, mask);
     b.inWorld = true;
-    // A vehicle's chassis never sleeps: the drive force of its wheels does not wake it.
-    body.forceActivationState(b.kinematic || IsChassis(body) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.activate(true);
     b.gravity = !rb.UseGravity;  // forces the gravity below
   }
@@ -153,11 +152,6 @@ void BulletPhysics::Impl::ApplySettings(BodyRecord& b) {
     b.angularDrag = rb.AngularDrag;
     b.body->setDamping(std::clamp(rb.Drag, 0.0f, 1.0f), std::clamp(rb.AngularDrag, 0.0f, 1.0f));
   }
-}
-
-bool BulletPhysics::Impl::IsChassis(const btRigidBody& body) const {
-  return std::any_of(vehicles_.begin(), vehicles_.end(),
-                     [&](const auto& v) { return v->Body == &body; });
 }
 
 void BulletPhysics::Impl::ApplyGravity(BodyRecord& b) {

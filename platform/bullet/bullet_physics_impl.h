@@ -168,7 +168,6 @@ class BulletPhysics::Impl {
   void RebuildBody(BodyRecord& b);
   void ApplySettings(BodyRecord& b);
   void ApplyGravity(BodyRecord& b);
-  bool IsChassis(const btRigidBody& body) const;
   void RemoveBody(BodyRecord& b);
 
   // --- poses ------------------------------------------------------------------------

@@ -71,6 +71,14 @@ void BulletPhysics::Impl::DetachVehicle(BulletVehicleState& v) {
 void BulletPhysics::Impl::ApplyVehicleInputs(float dt) {
   for (auto& v : vehicles_) {
     if (!v->Vehicle) continue;
+    // A chassis that fell asleep at rest (after a freeze, say) is woken by what the driver
+    // does: the wheels' drive force alone does not wake it, and the bus would stay dead.
+    const auto any = [](const std::vector<float>& values) {
+      return std::any_of(values.begin(), values.end(), [](float x) { return x != 0; });
+    };
+    if (v->Body && !v->Body->isActive() && (any(v->Drive) || any(v->Steering))) {
+      v->Body->activate(true);
+    }
     for (int i = 0; i < v->Vehicle->getNumWheels(); ++i) {
       const auto k = static_cast<std::size_t>(i);
       v->Vehicle->setSteeringValue(v->Steering[k], i);
