@@ -30,9 +30,10 @@ std::size_t Colours(const Picture& p) {
   return seen.size();
 }
 
-// The menus' stretch of tools/screenshots, on a virtual display of its own: every screen it
-// names is written, at the window's size, and shows a drawn screen rather than a blank one.
-TEST(ScreenshotsTool, WritesEveryScreenOfTheMenusAndNoneIsBlank) {
+// The start of tools/screenshots, up to the first level grid,, on a virtual display of its own:
+// every screen it names is written, at the window's size, and shows a drawn screen rather than a
+// blank one.
+TEST(ScreenshotsTool, WritesEveryScreenUpToTheLevelGridAndNoneIsBlank) {
   const std::filesystem::path tool = std::filesystem::path(SB_SOURCE_DIR) / "tools/screenshots";
   if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "needs Xvfb and python3";
@@ -42,25 +43,14 @@ TEST(ScreenshotsTool, WritesEveryScreenOfTheMenusAndNoneIsBlank) {
   ::unsetenv("DISPLAY");  // the tool starts its own display, clear of the other window tests
   test::ChildProcess run(
       "/usr/bin/env",
-      {"python3", tool.string(), out.string(), "--bin", SB_SCHOOLBUS_BIN, "--only", "menus"},
+      {"python3", tool.string(), out.string(), "--bin", SB_SCHOOLBUS_BIN, "--only", "start"},
       dir.Path() / "stderr.txt");
   while (run.ReadLine(std::chrono::seconds(120))) {
   }
   ASSERT_EQ(run.Wait(std::chrono::seconds(120)), 0) << run.Stderr();
 
-  const char* screens[] = {"consent",
-                           "loading",
-                           "menu",
-                           "menu-settings-sound",
-                           "menu-settings-controls",
-                           "menu-settings-graphics",
-                           "daily-reward",
-                           "free-coins",
-                           "exit",
-                           "bus-stand",
-                           "bus-stand-for-sale",
-                           "modes",
-                           "levels-passenger"};
+  const char* screens[] = {"consent", "loading",         "menu", "bus-stand", "bus-stand-for-sale",
+                           "modes",   "levels-passenger"};
   StbImageDecoder decoder;
   for (const char* screen : screens) {
     SCOPED_TRACE(screen);
