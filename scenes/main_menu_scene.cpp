@@ -10,6 +10,7 @@
 #include "menu/privacy_handler.h"
 #include "menu/ui_action_manager.h"
 #include "platform/engine/world.h"
+#include "platform/render/model_stand.h"
 #include "platform/ui/button.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/image.h"
@@ -47,6 +48,7 @@ constexpr Vector2 kChoiceSize{340, 120};
 constexpr Vector2 kGlowMargin{24, 24};
 constexpr Vector2 kLevelButtonSize{320, 260};
 constexpr float kGridHeight = 300;
+constexpr std::array<const char*, 4> kBusModels{"bus_classic", "bus_flat", "bus_mini", "bus_coach"};
 constexpr std::array<Color, 4> kBusColours{
     Color{0.98f, 0.76f, 0.10f, 1}, Color{0.95f, 0.55f, 0.10f, 1}, Color{0.30f, 0.65f, 0.95f, 1},
     Color{0.85f, 0.25f, 0.25f, 1}};
@@ -277,14 +279,27 @@ void MainMenuScene::AddBusSelection(GameObject& canvas, MainMenu& menu) {
         UiBuilder::AddTitle(bus, buses[i].Name + "Label", "Bus " + std::to_string(buses[i].Id),
                             {0, -205}, {600, 80}, 52);
     name.Color = UiPalette::Coin;
+    // Over the side view, the bus's model turning on the stand, drawn off screen by the
+    // renderer on the card's colour; clear until its first drawing (and in a headless game), so
+    // the side view shows until then.
+    GameObject& view =
+        UiBuilder::AddBox(bus, buses[i].Name + "StandView", {0, 0}, {660, 300}, Color::White());
+    Image& turning = *view.GetComponent<Image>();
+    turning.RaycastTarget = false;
+    auto& model = view.AddComponent<ModelStand>();
+    model.Model = kBusModels[i % kBusModels.size()];
+    model.Width = 660;
+    model.Height = 300;
+    model.Background = {kCard.r, kCard.g, kCard.b, 1};
+    model.Output = std::make_shared<Picture>();
+    model.Output->Width = model.Width;
+    model.Output->Height = model.Height;
+    model.Output->Pixels.assign(static_cast<std::size_t>(model.Width) * model.Height * 4, 0);
+    model.Output->Label = model.Model;
+    turning.Picture = model.Output;
     bus.SetActive(false);  // the stand shows its bus once the menu has read the choice
     menu.Buses.push_back(&bus);
   }
-  // Where the chosen bus's model, turning on the stand, is shown as a picture rendered off
-  // screen; hidden until the renderer fills it in, and the side views stand in for it.
-  GameObject& view = UiBuilder::AddBox(stand, "BusStandView", {0, 10}, {820, 460}, Color::White());
-  view.GetComponent<Image>()->RaycastTarget = false;
-  view.SetActive(false);
   MainMenu* m = &menu;
   Bound(UiBuilder::AddButton(panel, "LeftArrowButton", "", {-800, 40}, {160, 200}, kChoice,
                              Icon::Left),
