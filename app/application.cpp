@@ -11,12 +11,15 @@
 
 #include "app/automation/automation_server.h"
 #include "app/automation/op_catalog.h"
+#include "app/autopilot/autopilot.h"
 #include "app/command_line.h"
 #include "app/demo/demo_player.h"
 #include "app/desktop_game.h"
 #include "app/fd_stream_buf.h"
 #include "app/game_composition.h"
 #include "app/headless_runner.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/run_recording.h"
 #include "app/settings_loader.h"
 #include "app/shared_module.h"
 #include "platform/engine/log.h"
@@ -80,8 +83,9 @@ int Application::Run(int argc, const char* const* argv) {
     }
   }
   if (options.CheckContent) return CheckContent(*options.CheckContent);
-  if (options.Headless && !options.Automation && !options.Demo) {
-    return Refuse("--headless needs --automation or --demo (see --help)");
+  if (options.Replay && options.Headless) return ReplayRun::RunHeadless(*options.Replay);
+  if (options.Headless && !options.Automation && !options.Demo && !options.Autopilot) {
+    return Refuse("--headless needs --automation, --demo or --autopilot (see --help)");
   }
   if (!options.Headless && (options.Automation || options.Demo)) {
     return Refuse("--automation and --demo run headless; add --headless (see --help)");
@@ -118,11 +122,31 @@ int Application::Run(int argc, const char* const* argv) {
     }
     return run(game, options);
   }
+  // What the run starts from, read before the game opens the store (for its replay).
+  const std::string store = RunRecording::ReadStore(game.DataDirectory);
+  // The autopilot's runs repeat exactly: no download may arrive at a different moment.
+  game.Offline = options.Autopilot;
   GameComposition composition(std::move(game));
-  return options.Automation ? RunAutomation(composition, options) : RunDemo(composition, options);
+  if (options.Autopilot) return RunAutopilot(composition, options, store);
+  return options.Automation ? RunAutomation(composition, options, store)
+                            : RunDemo(composition, options);
 }
 
-int Application::RunAutomation(GameComposition& game, const CommandLine& options) {
+int Application::RunAutopilot(GameComposition& game, const CommandLine& options,
+                              const std::string& store) {
+  game.StartFirstScene();
+  std::optional<RunRecording> recording;
+  if (options.Record) recording.emplace(game, store, options.Record, std::nullopt);
+  HeadlessRunner runner(game.GetWorld(), options.FrameSeconds);
+  Autopilot pilot(game.GetWorld(), std::cout, Autopilot::LevelsOf(options));
+  const int status = pilot.Play(runner);
+  if (recording) recording->Finish();
+  game.Shutdown();
+  return status;
+}
+
+int Application::RunAutomation(GameComposition& game, const CommandLine& options,
+                               const std::string& store) {
   // The responses get a descriptor of their own; whatever else prints to standard output
   // lands on standard error.
   std::fflush(stdout);
@@ -140,11 +164,14 @@ int Application::RunAutomation(GameComposition& game, const CommandLine& options
     std::ostream out(&outBuf);
 
     game.StartFirstScene();
+    std::optional<RunRecording> recording;
+    if (options.Record) recording.emplace(game, store, options.Record, std::nullopt);
     HeadlessRunner runner(game.GetWorld(), options.FrameSeconds);
     AutomationContext context(game.GetWorld(), runner);
     AutomationServer server(context);
     OpCatalog::RegisterAll(server);
     server.Serve(in, out);
+    if (recording) recording->Finish();
     game.Shutdown();
   }
   ::close(protocolFd);

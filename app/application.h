@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace sb {
 
@@ -16,7 +17,11 @@ class Application {
  private:
   // Exit status 0 when every content file and level is sound, else 1 (faults on stderr).
   static int CheckContent(const std::filesystem::path& directory);
-  static int RunAutomation(GameComposition& game, const CommandLine& options);
+  // `store`: the saved store the run starts from, for its recording.
+  static int RunAutomation(GameComposition& game, const CommandLine& options,
+                           const std::string& store);
+  static int RunAutopilot(GameComposition& game, const CommandLine& options,
+                          const std::string& store);
   static int RunDemo(GameComposition& game, const CommandLine& options);
 };
 

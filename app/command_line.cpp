@@ -54,7 +54,7 @@ int ParseWhole(const std::string& option, std::string_view text, int lo, int hi)
 }
 
 // "MODE:N", e.g. "parking:3".
-void ParseBenchLevel(CommandLine::Bench& bench, const std::string& text) {
+CommandLine::Level ParseLevel(const std::string& text) {
   const auto colon = text.find(':');
   const std::string mode = text.substr(0, colon);
   if (colon == std::string::npos ||
@@ -62,8 +62,8 @@ void ParseBenchLevel(CommandLine::Bench& bench, const std::string& text) {
     throw CommandLine::Error(
         "--level needs MODE:N with MODE passenger, parking or multistorey, got \"" + text + "\"");
   }
-  bench.Mode = mode;
-  bench.Level = ParseWhole("--level", std::string_view(text).substr(colon + 1), 1, 99);
+  const int count = mode == "passenger" ? 15 : 10;
+  return {mode, ParseWhole("--level", std::string_view(text).substr(colon + 1), 1, count)};
 }
 
 void ParseBenchSize(CommandLine::Bench& bench, const std::string& text) {
@@ -117,7 +117,15 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     } else if (arg == "--bench-frames") {
       bench().Frames = ParseWhole(arg, value(), 1, 1000000);
     } else if (arg == "--level") {
-      ParseBenchLevel(bench(), value());
+      cl.Levels.push_back(ParseLevel(value()));
+    } else if (arg == "--all") {
+      cl.AllLevels = true;
+    } else if (arg == "--autopilot") {
+      cl.Autopilot = true;
+    } else if (arg == "--record") {
+      cl.Record = value();
+    } else if (arg == "--replay") {
+      cl.Replay = value();
     } else if (arg == "--quality") {
       bench().Quality = ParseWhole(arg, value(), 0, 2);
     } else if (arg == "--size") {
@@ -131,8 +139,24 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     }
   }
   if (cl.Automation && cl.Demo) throw Error("--automation and --demo cannot be combined");
+  if (cl.FrameBench && !cl.Levels.empty()) {
+    cl.FrameBench->Mode = cl.Levels.front().Mode;
+    cl.FrameBench->Level = cl.Levels.front().Number;
+  }
+  const int modes =
+      cl.Automation + cl.Demo + cl.Autopilot + cl.Replay.has_value() + cl.FrameBench.has_value();
+  if (modes > 1) {
+    throw Error("choose one of --automation, --demo, --autopilot, --replay and --bench-frames");
+  }
+  if ((!cl.Levels.empty() || cl.AllLevels) && !cl.Autopilot && !cl.FrameBench) {
+    throw Error("--level and --all go with --autopilot (or --level with --bench-frames)");
+  }
+  if (cl.AllLevels && !cl.Levels.empty()) throw Error("--all and --level cannot be combined");
+  if (cl.Record && (cl.Replay || cl.Demo || cl.FrameBench)) {
+    throw Error("--record records a played run: the autopilot, automation or the window");
+  }
   if (cl.FrameBench && cl.FrameBench->Frames == 0) {
-    throw Error("--level, --quality, --size and --bench-screenshot go with --bench-frames N");
+    throw Error("--quality, --size and --bench-screenshot go with --bench-frames N");
   }
   if (cl.FrameBench && (cl.Headless || cl.AutomationPort)) {
     throw Error("--bench-frames times the windowed game; it takes no --headless or automation");
@@ -146,10 +170,18 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 std::string CommandLine::Usage() {
   return "usage: schoolbus [options]                        the game in a window\n"
          "       schoolbus --headless (--automation | --demo) [options]\n"
+         "       schoolbus [--headless] --autopilot [--level MODE:N ... | --all] [options]\n"
+         "       schoolbus [--headless] --replay FILE\n"
          "\n"
          "  --headless          run without a window on a virtual clock\n"
          "  --automation        read automation requests (JSON lines) on standard input\n"
          "  --demo              play through the scenes by itself and exit\n"
+         "  --autopilot         play the tutorial (when not done) and the chosen levels by\n"
+         "                      itself; exit 0 when every one was completed\n"
+         "    --level MODE:N    a level to play (repeatable; default passenger:1)\n"
+         "    --all             every level of the three modes, in order\n"
+         "  --record FILE       save the run as a replay (autopilot, automation, window)\n"
+         "  --replay FILE       play a recorded run again and check it ends the same way\n"
          "  --data-dir DIR      where the store and the game's files live\n"
          "  --settings FILE     settings file (default data/settings.json)\n"
          "  --set KEY=VALUE     override one setting (repeatable)\n"

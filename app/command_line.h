@@ -42,6 +42,16 @@ class CommandLine {
     std::optional<std::filesystem::path> Screenshot;  // the last measured frame, as a PNG
   };
   std::optional<Bench> FrameBench;
+  // --autopilot: plays by itself; the levels chosen with --level (repeatable) or --all.
+  bool Autopilot = false;
+  bool AllLevels = false;
+  struct Level {
+    std::string Mode;  // passenger, parking or multistorey
+    int Number = 1;    // from 1
+  };
+  std::vector<Level> Levels;
+  std::optional<std::filesystem::path> Record;  // write the run's replay here
+  std::optional<std::filesystem::path> Replay;  // play this replay
 
   // Throws Error naming the offending option.
   static CommandLine Parse(int argc, const char* const* argv);

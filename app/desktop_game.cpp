@@ -6,12 +6,15 @@
 
 #include "app/automation/automation_server.h"
 #include "app/automation/op_catalog.h"
+#include "app/autopilot/autopilot.h"
 #include "app/command_line.h"
 #include "app/desktop_automation_link.h"
 #include "app/desktop_automation_ops.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_runner.h"
 #include "app/frame_bench.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/run_recording.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace sb {
@@ -22,6 +25,7 @@ bool DesktopGame::CanOpenWindow() {
 
 int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options) {
   if (options.FrameBench) return RunFrameBench(game, *options.FrameBench);
+  if (options.Replay) return RunReplay(*options.Replay);
   std::unique_ptr<DesktopPlatform> platform;
   try {
     platform = DesktopPlatform::Open({.Window = {}, .AudioDriver = {}});
@@ -43,6 +47,8 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
   }
   std::signal(SIGPIPE, SIG_IGN);
   game.Desktop = platform.get();
+  game.Offline = options.Autopilot;
+  const std::string store = RunRecording::ReadStore(game.DataDirectory);
   GameComposition composition(std::move(game));
   composition.StartFirstScene();
   DesktopRunner runner(composition.GetWorld(), *platform, options.FrameSeconds);
@@ -50,14 +56,63 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
   AutomationServer server(context);
   OpCatalog::RegisterAll(server);
   DesktopAutomationOps::Register(server, *platform, composition.GetOptions().DataDirectory);
+  // The last run of each level is kept for replaying.
+  RunRecording recording(composition, store, options.Record,
+                         composition.GetOptions().DataDirectory / "replays");
+  std::unique_ptr<Autopilot> pilot;
+  if (options.Autopilot) {
+    pilot = std::make_unique<Autopilot>(composition.GetWorld(), std::cout,
+                                        Autopilot::LevelsOf(options));
+  }
   while (!runner.Finished() && !context.EndRequested()) {
     if (link) link->Serve(server);
     if (context.EndRequested()) break;
+    if (pilot) pilot->BeforeFrame();
     runner.RunFrame();
+    recording.AfterFrame();
+    if (pilot) {
+      pilot->AfterFrame();
+      if (pilot->Done()) break;
+    }
   }
   link.reset();
+  recording.Finish();
+  const int status = pilot ? pilot->Finish() : 0;
   composition.Shutdown();
-  return 0;
+  return status;
+}
+
+int DesktopGame::RunReplay(const std::filesystem::path& file) {
+  std::unique_ptr<ReplayRun> run;
+  try {
+    run = std::make_unique<ReplayRun>(file);
+  } catch (const Replay::Error& e) {
+    std::fprintf(stderr, "schoolbus: %s\n", e.what());
+    return ReplayRun::kRefused;
+  }
+  std::unique_ptr<DesktopPlatform> platform;
+  try {
+    platform =
+        DesktopPlatform::Open({.Window = {.Title = "School Bus (replay)"}, .AudioDriver = {}});
+  } catch (const SdlWindow::Error& e) {
+    std::fprintf(stderr, "schoolbus: %s (without a display, add --headless)\n", e.what());
+    return 1;
+  }
+  GameComposition::Options game = run->GameOptions();
+  game.Desktop = platform.get();
+  GameComposition composition(std::move(game));
+  World& world = composition.GetWorld();
+  if (auto refusal = run->Refusal(world)) {
+    std::fprintf(stderr, "schoolbus: %s\n", refusal->c_str());
+    return ReplayRun::kRefused;
+  }
+  composition.StartFirstScene();
+  DesktopRunner runner(world, *platform);
+  const int status = run->Play(
+      world, [&](double seconds) { runner.RunFrameOf(seconds); },
+      [&] { return runner.Finished(); });
+  composition.Shutdown();
+  return status;
 }
 
 int DesktopGame::RunFrameBench(GameComposition::Options& game, const CommandLine::Bench& bench) {

@@ -23,6 +23,7 @@ class DesktopGame {
 
  private:
   static int RunFrameBench(GameComposition::Options& game, const CommandLine::Bench& bench);
+  static int RunReplay(const std::filesystem::path& file);
 };
 
 }  // namespace sb

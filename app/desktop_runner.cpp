@@ -28,7 +28,23 @@ void DesktopRunner::RunFrame() {
   const auto now = Clock::now();
   const double delta = std::chrono::duration<double>(now - last_).count();
   last_ = now;
+  Show(delta);
+}
 
+void DesktopRunner::RunFrameOf(double seconds) {
+  if (finished_) return;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  if (!started_) {
+    last_ = Clock::now();
+    started_ = true;
+  }
+  last_ += period;
+  if (Clock::now() < last_) std::this_thread::sleep_until(last_);
+  Show(seconds);
+}
+
+void DesktopRunner::Show(double delta) {
   const bool open = platform_.PumpEvents(world_);
   platform_.PrepareFrame();
   world_.Frame(delta);

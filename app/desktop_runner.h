@@ -20,11 +20,16 @@ class DesktopRunner : public FrameDriver {
                 double frameSeconds = kDefaultFrameSeconds);
 
   void RunFrame() override;
+  // One frame of exactly `seconds` of game input, shown when that much real time has passed
+  // (a replay keeps its recorded frames).
+  void RunFrameOf(double seconds);
   double FrameSeconds() const override { return frameSeconds_; }
   // The window was closed or the game asked to quit.
   bool Finished() const override { return finished_; }
 
  private:
+  void Show(double delta);
+
   using Clock = std::chrono::steady_clock;
 
   World& world_;

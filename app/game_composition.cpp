@@ -38,7 +38,7 @@ std::unique_ptr<KeyValueStore> OpenStore(const GameComposition::Options& options
 // In-memory runs (unit tests, the fuzzer) never touch the network: their feed requests fail.
 std::unique_ptr<HttpClient> OpenHttp(const GameComposition::Options& options,
                                      const Settings& settings) {
-  if (options.InMemoryStore) return std::make_unique<ScriptedHttpClient>();
+  if (options.InMemoryStore || options.Offline) return std::make_unique<ScriptedHttpClient>();
   if (options.OpenHttp) return options.OpenHttp(settings);
   return std::make_unique<DeferredHttpClient>(settings);
 }

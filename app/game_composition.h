@@ -27,6 +27,9 @@ class GameComposition {
     std::uint64_t Seed = 1;
     // Unit tests and the fuzzer keep everything in memory.
     bool InMemoryStore = false;
+    // No network: every download fails at once, so runs that must repeat exactly (the
+    // autopilot, replays) never wait on the outside world.
+    bool Offline = false;
     // The window's devices, which serve the game and outlive it; nullptr: nothing touches a
     // display, GL or a sound device.
     DesktopServices* Desktop = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/ui/button.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/ui/button_press_observer.h"
 
 namespace sb {
 
@@ -24,6 +26,9 @@ bool Button::IsBoundTo(std::string_view operation, std::string_view argument) co
 }
 
 void Button::Click() {
+  if (auto* observer = GetWorld().Services().Get<ButtonPressObserver>()) {
+    observer->OnButtonPressed(*this);
+  }
   // A handler may rebind or destroy buttons; run over a copy.
   const std::vector<Binding> calls = bindings_;
   for (const auto& b : calls) {

@@ -76,6 +76,7 @@ void VehicleControls::HoldInput(Axis axis, std::optional<float> value) {
 bool VehicleControls::MoveGearLever(float value) {
   if (!lever_ || !lever_->Lever()) return false;
   lever_->Lever()->SetValue(value);
+  leverMovedTo_ = lever_->Lever()->Value();
   return true;
 }
 
@@ -210,6 +211,7 @@ void VehicleControls::RoutePointers(World& world) {
       if (lever && lever->IsActiveAndEnabled() && lever->Lever()) {
         leverDrags_[p.Id] = lever;
         lever->Lever()->SetValueFromPoint(p.Position);
+        leverMovedTo_ = lever->Lever()->Value();
       }
     }
     captures_[p.Id] = widget;
@@ -260,7 +262,23 @@ void VehicleControls::ReportAxisPresses(World& world, const float (&offScreen)[3
 
 void VehicleControls::OnFrameStart(World& world) {
   RoutePointers(world);
-  if (!player_) return;
+  if (!player_) {
+    sample_ = {};
+    leverMovedTo_.reset();
+    return;
+  }
+  Sample sample = playing_ ? *playing_ : Gather(world);
+  if (!playing_) sample.Lever = leverMovedTo_;
+  leverMovedTo_.reset();
+  ReportAxisPresses(world, sample.OffScreen);
+  player_->Throttle = sample.Throttle;
+  player_->Brake = sample.Brake;
+  player_->Steer = sample.Steer;
+  player_->Handbrake = sample.Handbrake;
+  sample_ = sample;
+}
+
+VehicleControls::Sample VehicleControls::Gather(World& world) const {
   const Input* input = world.Services().Get<Input>();
   float throttle = 0, brake = 0, steer = SteerFromScreen(world);
   bool handbrake = false;
@@ -279,7 +297,10 @@ void VehicleControls::OnFrameStart(World& world) {
   if (held_[0]) throttle = std::max(throttle, *held_[0]);
   if (held_[1]) brake = std::max(brake, *held_[1]);
   if (held_[2]) steer += *held_[2];
-  ReportAxisPresses(world, {throttle, brake, steer});
+  Sample sample;
+  sample.OffScreen[0] = throttle;
+  sample.OffScreen[1] = brake;
+  sample.OffScreen[2] = steer;
   for (const RegisteredWidget& w : widgets_) {
     if (w.AsPedal) {
       float& target = w.AsPedal->PedalKind == Pedal::Kind::Accelerator ? throttle : brake;
@@ -288,10 +309,11 @@ void VehicleControls::OnFrameStart(World& world) {
       steer += w.AsSteerButton->Value();
     }
   }
-  player_->Throttle = std::clamp(throttle, 0.0f, 1.0f);
-  player_->Brake = std::clamp(brake, 0.0f, 1.0f);
-  player_->Steer = std::clamp(steer, -1.0f, 1.0f);
-  player_->Handbrake = handbrake;
+  sample.Throttle = std::clamp(throttle, 0.0f, 1.0f);
+  sample.Brake = std::clamp(brake, 0.0f, 1.0f);
+  sample.Steer = std::clamp(steer, -1.0f, 1.0f);
+  sample.Handbrake = handbrake;
+  return sample;
 }
 
 }  // namespace sb

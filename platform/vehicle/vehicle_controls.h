@@ -49,6 +49,24 @@ class VehicleControls : public Service {
   // Moves the gear lever to `value` as a drag would. False when there is no lever.
   bool MoveGearLever(float value);
 
+  // --- one frame's input, for recording and replaying a run ----------------------------
+  // What a frame start gathered from every device: the off-screen axes (which count as axis
+  // presses), the values handed to the vehicle, and where the lever was moved to, if it was.
+  struct Sample {
+    float OffScreen[3] = {0, 0, 0};
+    float Throttle = 0;
+    float Brake = 0;
+    float Steer = 0;
+    bool Handbrake = false;
+    std::optional<float> Lever;
+    bool operator==(const Sample&) const = default;
+  };
+  // The last frame start's sample (all zero while no vehicle is driven).
+  const Sample& LastSample() const { return sample_; }
+  // The next frame starts take this sample instead of the devices (nullopt: the devices
+  // again). The lever is not moved by it: a replay moves the lever itself.
+  void PlaySample(std::optional<Sample> sample) { playing_ = std::move(sample); }
+
   // --- hooks ------------------------------------------------------------------------------
   void AddGearLeverHandler(Component& owner, std::function<void(float value)> handler);
   void AddDashboardHandler(Component& owner, std::function<void(DashboardButton& button)> handler);
@@ -92,6 +110,7 @@ class VehicleControls : public Service {
   void RoutePointers(World& world);
   void ApplyModeToWidgets(World& world);
   float SteerFromScreen(World& world) const;
+  Sample Gather(World& world) const;
   void ReportAxisPresses(World& world, const float (&offScreen)[3]);
 
   CarController* player_ = nullptr;
@@ -115,6 +134,9 @@ class VehicleControls : public Service {
   std::vector<Handler<std::function<void(CarController&)>>> vehicleHandlers_;
   std::vector<Handler<std::function<void(Axis)>>> axisHandlers_;
   double axisHeldFor_[3] = {-1, -1, -1};  // real seconds since the press; < 0 while let go
+  Sample sample_;
+  std::optional<Sample> playing_;
+  std::optional<float> leverMovedTo_;  // since the last frame start's sample
 };
 
 }  // namespace sb

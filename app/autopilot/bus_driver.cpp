@@ -1,0 +1,254 @@
+#include "app/autopilot/bus_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/minimap/road_network.h"
+#include "platform/minimap/road_network_loader.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/gear_lever.h"
+#include "platform/vehicle/vehicle_controls.h"
+#include "scenes/play_content.h"
+
+namespace sb {
+namespace {
+
+constexpr float kKmh = 3.6f;
+constexpr float kCruise = 9;            // m/s on an open road
+constexpr float kBayRunUp = 18;         // metres of straight line before a bay
+constexpr float kOnNetwork = 12;        // metres from a lane that still counts as on the roads
+constexpr double kReplanSeconds = 3;    // at most this often when off the route
+constexpr float kOffRoute = 7;          // metres off the route that call for a new one
+constexpr double kSettleSeconds = 1.5;  // standing on a bay before trying again
+
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+
+float FlatLength(Vector3 v) {
+  return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+Vector3 Unit(Vector3 v) {
+  const float l = FlatLength(v);
+  return l > 0 ? Vector3{v.x / l, 0, v.z / l} : Vector3{0, 0, 1};
+}
+
+bool Held(const CarController& bus) {
+  const auto* body = bus.Object().GetComponent<Rigidbody>();
+  return body && body->IsKinematic;
+}
+
+// Degrees of wheel angle full steer gives at this speed (the bus has less lock when fast).
+float LockAt(const CarController& bus) {
+  const float share =
+      std::clamp(std::fabs(bus.ForwardSpeed()) / std::max(bus.MaxSpeed, 1.0f), 0.0f, 1.0f);
+  return bus.MaxSteerAngle + (bus.SteerAngleAtTopSpeed - bus.MaxSteerAngle) * share;
+}
+
+}  // namespace
+
+BusDriver::BusDriver() = default;
+BusDriver::~BusDriver() = default;
+
+void BusDriver::Reset() {
+  target_ = nullptr;
+  plannedAt_ = -1;
+  reversing_ = false;
+  bayTries_ = 0;
+  standingSince_ = -1;
+}
+
+const RoadNetwork* BusDriver::Network(World& world) {
+  if (!networkLoaded_) {
+    networkLoaded_ = true;
+    const auto file = PlayContent::Directory(&world) / "town" / "roads.json";
+    try {
+      network_ = std::make_unique<RoadNetwork>(RoadNetworkLoader::Load(file));
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("autopilot: no road network, driving straight: ") + e.what());
+    }
+  }
+  return network_ && !network_->Empty() ? network_.get() : nullptr;
+}
+
+void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival kind,
+                     Vector3 bayForward) {
+  const Vector3 from = Flat(bus.GetTransform().Position());
+  const Vector3 heading = Unit(bus.GetTransform().Forward());
+  std::vector<Vector3> points{from};
+  Vector3 end = Flat(to);
+  if (kind == Arrival::Bay) {
+    // Already on the bay's axis, facing in: straight on.
+    const Vector3 toBay = end - from;
+    const float along = toBay.x * bayForward.x + toBay.z * bayForward.z;
+    const float side = std::fabs(toBay.x * bayForward.z - toBay.z * bayForward.x);
+    const float facing = heading.x * bayForward.x + heading.z * bayForward.z;
+    if (along > 0 && along < kBayRunUp + 4 && side < 1.5f && facing > 0.97f) {
+      points.push_back(end);
+      tracker_.SetPath(std::move(points), kCruise);
+      return;
+    }
+    end = end - bayForward * kBayRunUp;
+  }
+  const RoadNetwork* network = Network(world);
+  if (network && network->DistanceFromNetwork(from) < kOnNetwork &&
+      network->DistanceFromNetwork(end) < kOnNetwork) {
+    const RoadNetwork::Route route = network->FindRoute(from, end, heading);
+    if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
+  }
+  points.push_back(end);
+  if (kind == Arrival::Bay) points.push_back(Flat(to));
+  tracker_.SetPath(std::move(points), kCruise);
+}
+
+bool BusDriver::Blocked(World& world, const CarController& bus, float speed) const {
+  auto* physics = world.Services().Get<Physics>();
+  if (!physics) return false;
+  const Transform& t = bus.GetTransform();
+  const Vector3 forward = Unit(t.Forward());
+  const float range = 5 + speed * 0.6f + speed * speed / (2 * PathTracker::kBraking);
+  for (float side : {-0.9f, 0.0f, 0.9f}) {
+    const Vector3 right{forward.z, 0, -forward.x};
+    const Vector3 origin = t.Position() + forward * 6.2f + right * side + Vector3{0, 1.0f, 0};
+    for (const RaycastHit& hit : physics->RaycastAll(origin, forward, range)) {
+      const Collider* c = hit.HitCollider;
+      if (!c || c->IsTrigger || c->Object().IsDescendantOf(bus.Object())) continue;
+      // Moving things only: cars and people carry a body, the town does not.
+      if (!c->Object().GetComponentInParent<Rigidbody>()) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+void BusDriver::Apply(World& world, const CarController& bus, float steer, float speed,
+                      bool reverse) {
+  auto* controls = world.Services().Get<VehicleControls>();
+  if (!controls) return;
+  const float v = bus.ForwardSpeed() / kKmh;  // m/s, signed along the nose
+  const float along = reverse ? -v : v;
+  float throttle = 0, brake = 0;
+  const auto* lever = world.FindObjectOfType<GearLever>();
+  const GearLever::Position want =
+      reverse ? GearLever::Position::Reverse : GearLever::Position::Drive;
+  if (lever && lever->Current() != want) {
+    // Change gear only at a standstill, as a careful driver does.
+    if (std::fabs(v) > 0.3f) {
+      brake = 1;
+    } else {
+      controls->MoveGearLever(reverse ? 1.0f : 0.0f);
+    }
+  } else if (speed < 0.05f) {
+    brake = 1;
+  } else if (along < -0.3f) {
+    brake = 1;  // rolling the wrong way
+  } else {
+    const float error = speed - along;
+    if (error > 0) {
+      throttle = std::clamp(0.35f * error + 0.2f, 0.0f, 1.0f);
+    } else if (error < -0.4f) {
+      brake = std::clamp(-0.35f * error, 0.0f, 1.0f);
+    }
+  }
+  controls->HoldInput(VehicleControls::Axis::Throttle, throttle);
+  controls->HoldInput(VehicleControls::Axis::Brake, brake);
+  controls->HoldInput(VehicleControls::Axis::Steer, steer);
+}
+
+void BusDriver::Hold(World& world) {
+  auto* controls = world.Services().Get<VehicleControls>();
+  if (!controls) return;
+  controls->HoldInput(VehicleControls::Axis::Throttle, 0.0f);
+  controls->HoldInput(VehicleControls::Axis::Brake, 1.0f);
+  controls->HoldInput(VehicleControls::Axis::Steer, 0.0f);
+}
+
+void BusDriver::LetGo(World& world) {
+  auto* controls = world.Services().Get<VehicleControls>();
+  if (!controls) return;
+  for (auto axis : {VehicleControls::Axis::Throttle, VehicleControls::Axis::Brake,
+                    VehicleControls::Axis::Steer}) {
+    controls->HoldInput(axis, 0.0f);
+  }
+}
+
+bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
+  auto* controls = world.Services().Get<VehicleControls>();
+  const CarController* bus = controls ? controls->PlayerVehicle() : nullptr;
+  if (!bus) return false;
+  if (Held(*bus)) {
+    // The game holds the bus (a stop, a parked bay): nothing to do but wait.
+    LetGo(world);
+    return kind != Arrival::Pass;
+  }
+  const double now = world.GetTime().RealTime();
+  const Vector3 to = target.GetTransform().Position();
+  const Vector3 bayForward = Unit(target.GetTransform().Forward());
+  if (&target != target_ || kind != kind_) {
+    target_ = &target;
+    kind_ = kind;
+    reversing_ = false;
+    bayTries_ = 0;
+    plannedAt_ = -1;
+  }
+  PathTracker::Vehicle v;
+  v.Position = bus->GetTransform().Position();
+  v.Forward = bus->GetTransform().Forward();
+  v.Speed = bus->ForwardSpeed() / kKmh;
+  v.Lock = LockAt(*bus);
+  v.Reverse = reversing_;
+  if (plannedAt_ < 0) {
+    Plan(world, *bus, to, kind, bayForward);
+    plannedAt_ = now;
+  }
+  PathTracker::Command c = tracker_.Track(v);
+  if (!reversing_ && c.OffPath > kOffRoute && now - plannedAt_ > kReplanSeconds) {
+    Plan(world, *bus, to, kind, bayForward);
+    plannedAt_ = now;
+    c = tracker_.Track(v);
+  }
+  remaining_ = c.Remaining;
+  float speed = c.Speed;
+  if (kind == Arrival::Pass) speed = std::max(speed, 4.0f);  // a checkpoint is driven through
+  if (kind == Arrival::Bay && !reversing_) {
+    speed = std::min(speed, 0.8f + 0.35f * c.Remaining);
+    if (c.Remaining < 0.15f) speed = 0;
+  }
+  if (kind == Arrival::Stop && c.Remaining < 0.5f) speed = 0;
+  if (reversing_) speed = std::min(speed, 2.0f);
+  if (!reversing_ && c.Remaining > 15 && Blocked(world, *bus, std::fabs(v.Speed))) speed = 0;
+  Apply(world, *bus, c.Steer, speed, reversing_);
+
+  const bool standing = std::fabs(v.Speed) < 0.1f;
+  if (reversing_) {
+    if (c.Remaining < 0.5f && standing) {
+      reversing_ = false;
+      plannedAt_ = -1;
+    }
+    return false;
+  }
+  if (kind == Arrival::Stop) return c.Remaining < 1.5f && standing;
+  if (kind == Arrival::Bay && c.Remaining < 0.8f && standing) {
+    if (standingSince_ < 0) standingSince_ = now;
+    if (now - standingSince_ > kSettleSeconds && bayTries_ < 4) {
+      // The sensors did not all find their marks: back out along the axis and try again.
+      ++bayTries_;
+      standingSince_ = -1;
+      reversing_ = true;
+      const Vector3 here = Flat(bus->GetTransform().Position());
+      tracker_.SetPath({here, Flat(to) - bayForward * 12.0f}, 2.0f);
+    }
+  } else {
+    standingSince_ = -1;
+  }
+  return false;
+}
+
+}  // namespace sb

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/autopilot/path_tracker.h"
+#include "platform/math/vector3.h"
+
+namespace sb {
+
+class CarController;
+class GameObject;
+class RoadNetwork;
+class World;
+
+// Drives the player's bus with its controls only (pedals, steering, gear lever), the way the
+// autopilot asks: along the road network's route to a place, keeping its lane, slowing for
+// bends, stopping for what stands in the way, and, at a bay, lining up on the bay's axis and
+// creeping in until the reversing sensors find the bay's marks.
+class BusDriver {
+ public:
+  enum class Arrival {
+    Stop,  // come to rest on the place (a bus stop, the school)
+    Pass,  // drive through it (a checkpoint)
+    Bay,   // park on it, facing the way it faces
+  };
+
+  BusDriver();
+  ~BusDriver();
+
+  // Forgets the route (a new level).
+  void Reset();
+  // One frame's controls towards `target`. True once the bus stands on it (Stop, Bay).
+  bool Drive(World& world, const GameObject& target, Arrival kind);
+  // Brakes to a standstill and holds.
+  void Hold(World& world);
+  // Lets go of every control.
+  void LetGo(World& world);
+  // For progress lines: metres left on the route.
+  float Remaining() const { return remaining_; }
+
+ private:
+  void Plan(World& world, const CarController& bus, Vector3 to, Arrival kind, Vector3 bayForward);
+  void Apply(World& world, const CarController& bus, float steer, float speed, bool reverse);
+  bool Blocked(World& world, const CarController& bus, float speed) const;
+  const RoadNetwork* Network(World& world);
+
+  PathTracker tracker_;
+  const GameObject* target_ = nullptr;
+  Arrival kind_ = Arrival::Stop;
+  Vector3 plannedTo_;
+  double plannedAt_ = -1;
+  float remaining_ = 0;
+  bool reversing_ = false;  // backing out of a bay to try again
+  int bayTries_ = 0;
+  double standingSince_ = -1;
+  std::unique_ptr<RoadNetwork> network_;
+  bool networkLoaded_ = false;
+};
+
+}  // namespace sb
