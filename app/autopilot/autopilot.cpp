@@ -225,6 +225,9 @@ void Autopilot::Progress() {
       out_ << ", " << Seconds(controls->PlayerVehicle()->Speed()) << " km/h (throttle "
            << Seconds(in.Throttle) << ", brake " << Seconds(in.Brake) << ", steer "
            << Seconds(in.Steer) << ")";
+      const Vector3 at = controls->PlayerVehicle()->GetTransform().Position();
+      out_ << " at (" << Seconds(at.x) << ", " << Seconds(at.z) << ")";
+      if (!driver_.Waiting().empty()) out_ << ", waiting for " << driver_.Waiting();
     }
   }
   out_ << std::endl;
@@ -264,8 +267,12 @@ void Autopilot::Menu() {
     return;  // covered for a moment (a panel opening)
   }
   if (Press("OnModeSelectionClick", std::to_string(ModeIndex(mode)))) return;
+  // Another mode's levels are shown: back to the modes.
+  if (Press("OnBackFromClick", "LevelSelection")) return;
   if (Press("OnBusSelectionPlayClick")) return;
-  Press("OnMainMenuPlayClick");
+  if (Press("OnMainMenuPlayClick")) return;
+  // The day's reward panel, when it comes up over the menu.
+  Press("OnBackFromClick", "DailyReward");
 }
 
 // --- the tutorial ------------------------------------------------------------------------------

@@ -20,12 +20,18 @@ namespace sb {
 namespace {
 
 constexpr float kKmh = 3.6f;
-constexpr float kCruise = 9;            // m/s on an open road
-constexpr float kBayRunUp = 18;         // metres of straight line before a bay
-constexpr float kOnNetwork = 12;        // metres from a lane that still counts as on the roads
-constexpr double kReplanSeconds = 3;    // at most this often when off the route
-constexpr float kOffRoute = 7;          // metres off the route that call for a new one
-constexpr double kSettleSeconds = 1.5;  // standing on a bay before trying again
+constexpr float kCruise = 9;             // m/s on an open road
+constexpr float kBayRunUp = 18;          // metres of straight line before a bay
+constexpr float kOnNetwork = 12;         // metres from a lane that still counts as on the roads
+constexpr double kReplanSeconds = 3;     // at most this often when off the route
+constexpr float kOffRoute = 7;           // metres off the route that call for a new one
+constexpr double kSettleSeconds = 1.5;   // standing on a bay before trying again
+constexpr double kPushingSeconds = 2.5;  // full throttle without moving: stuck
+constexpr float kBackOff = 6;            // metres backed off when stuck
+// Waiting this long for something that does not move on means it waits for the bus: go on
+// slowly, as a driver edges past a car that lets them through.
+constexpr double kPatienceSeconds = 5;
+constexpr float kEdgingSpeed = 1.5f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -108,9 +114,9 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   tracker_.SetPath(std::move(points), kCruise);
 }
 
-bool BusDriver::Blocked(World& world, const CarController& bus, float speed) const {
+const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed) const {
   auto* physics = world.Services().Get<Physics>();
-  if (!physics) return false;
+  if (!physics) return nullptr;
   const Transform& t = bus.GetTransform();
   const Vector3 forward = Unit(t.Forward());
   const float range = 5 + speed * 0.6f + speed * speed / (2 * PathTracker::kBraking);
@@ -122,10 +128,10 @@ bool BusDriver::Blocked(World& world, const CarController& bus, float speed) con
       if (!c || c->IsTrigger || c->Object().IsDescendantOf(bus.Object())) continue;
       // Moving things only: cars and people carry a body, the town does not.
       if (!c->Object().GetComponentInParent<Rigidbody>()) continue;
-      return true;
+      return &c->Object();
     }
   }
-  return false;
+  return nullptr;
 }
 
 void BusDriver::Apply(World& world, const CarController& bus, float steer, float speed,
@@ -223,8 +229,40 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
   }
   if (kind == Arrival::Stop && c.Remaining < 0.5f) speed = 0;
   if (reversing_) speed = std::min(speed, 2.0f);
-  if (!reversing_ && c.Remaining > 15 && Blocked(world, *bus, std::fabs(v.Speed))) speed = 0;
+  waiting_.clear();
+  if (!reversing_ && c.Remaining > 15) {
+    const GameObject* blocker = Blocker(world, *bus, std::fabs(v.Speed));
+    if (blocker != blocker_) {
+      blocker_ = blocker;
+      blockedSince_ = now;
+    }
+    if (blocker) {
+      const bool patient = now - blockedSince_ < kPatienceSeconds;
+      speed = patient ? 0.0f : std::min(speed, kEdgingSpeed);
+      waiting_ = (patient ? "" : "edging past ") + blocker->Path();
+    }
+  }
   Apply(world, *bus, c.Steer, speed, reversing_);
+
+  // Pushing against something that does not give (a kerb, a post): back off a little and try
+  // again from there, as a driver does.
+  const bool pushing = speed > 0.5f && std::fabs(v.Speed) < 0.3f && waiting_.empty();
+  if (!pushing) {
+    stuckSince_ = -1;
+  } else if (stuckSince_ < 0) {
+    stuckSince_ = now;
+  } else if (now - stuckSince_ > kPushingSeconds) {
+    stuckSince_ = -1;
+    if (reversing_) {
+      reversing_ = false;
+      plannedAt_ = -1;
+    } else {
+      reversing_ = true;
+      const Vector3 here = Flat(bus->GetTransform().Position());
+      tracker_.SetPath({here, here - Unit(bus->GetTransform().Forward()) * kBackOff}, 2.0f);
+    }
+    return false;
+  }
 
   const bool standing = std::fabs(v.Speed) < 0.1f;
   if (reversing_) {

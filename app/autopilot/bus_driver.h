@@ -39,11 +39,14 @@ class BusDriver {
   void LetGo(World& world);
   // For progress lines: metres left on the route.
   float Remaining() const { return remaining_; }
+  // What holds the bus, if anything ("waiting for Car3"), for progress lines.
+  const std::string& Waiting() const { return waiting_; }
 
  private:
   void Plan(World& world, const CarController& bus, Vector3 to, Arrival kind, Vector3 bayForward);
   void Apply(World& world, const CarController& bus, float steer, float speed, bool reverse);
-  bool Blocked(World& world, const CarController& bus, float speed) const;
+  // The moving thing in the bus's way, or null.
+  const GameObject* Blocker(World& world, const CarController& bus, float speed) const;
   const RoadNetwork* Network(World& world);
 
   PathTracker tracker_;
@@ -52,9 +55,13 @@ class BusDriver {
   Vector3 plannedTo_;
   double plannedAt_ = -1;
   float remaining_ = 0;
+  std::string waiting_;
+  const GameObject* blocker_ = nullptr;
+  double blockedSince_ = -1;
   bool reversing_ = false;  // backing out of a bay to try again
   int bayTries_ = 0;
   double standingSince_ = -1;
+  double stuckSince_ = -1;
   std::unique_ptr<RoadNetwork> network_;
   bool networkLoaded_ = false;
 };
