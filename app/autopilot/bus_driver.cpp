@@ -246,7 +246,7 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
 
   // Pushing against something that does not give (a kerb, a post): back off a little and try
   // again from there, as a driver does.
-  const bool pushing = speed > 0.5f && std::fabs(v.Speed) < 0.3f && waiting_.empty();
+  const bool pushing = speed > 0.5f && std::fabs(v.Speed) < 0.3f;
   if (!pushing) {
     stuckSince_ = -1;
   } else if (stuckSince_ < 0) {
