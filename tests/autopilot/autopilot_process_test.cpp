@@ -18,9 +18,17 @@ namespace {
 
 constexpr const char* kFrameSeconds = "0.05";
 
+// The program run to its end; a loaded machine may take a while over a whole level.
 test::ProcessResult Schoolbus(const std::vector<std::string>& args,
                               const std::filesystem::path& scratch) {
-  return test::RunProcess(SB_SCHOOLBUS_BIN, args, "", scratch);
+  constexpr std::chrono::seconds kPatience(240);
+  test::ChildProcess child(SB_SCHOOLBUS_BIN, args, scratch / "stderr.txt");
+  child.CloseInput();
+  test::ProcessResult result;
+  while (auto line = child.ReadLine(kPatience)) result.Stdout += *line + "\n";
+  result.Status = child.Wait(kPatience);
+  result.Stderr = child.Stderr();
+  return result;
 }
 
 // The event lines of a run: "   123.45  what happened".
