@@ -68,7 +68,25 @@ Footprint BusAt(const ContentPose& p) {
 }
 
 bool Solid(const std::string& kind) {
-  return ContentObjectList::IsBuilding(kind) || kind == "pillar" || kind == "wall";
+  return ContentObjectList::IsBuilding(kind) || kind == "pillar" || kind == "wall" ||
+         kind == "tree" || kind == "tree_pine" || kind == "lamp" || kind == "fence" ||
+         kind == "hedge";
+}
+
+// The footprint of an object's collider, as the builder gives it.
+Footprint FootprintOf(const ContentObject& o, Vector3 at) {
+  const std::string& k = o.Kind;
+  if (k == "tree" || k == "tree_pine" || k == "lamp") return {at.x, at.z, 0, 0.2f, 0.2f};
+  if (k == "fence" || k == "hedge") {
+    return {at.x, at.z, o.Pose.Heading, k == "hedge" ? 0.5f : 0.1f, o.Length / 2};
+  }
+  return {at.x, at.z, o.Pose.Heading, o.Size.x / 2, o.Size.z / 2};
+}
+
+float HeightOf(const ContentObject& o) {
+  if (o.Kind == "fence" || o.Kind == "hedge") return 1.2f;
+  if (o.Kind == "tree" || o.Kind == "tree_pine" || o.Kind == "lamp") return 5;
+  return o.Size.y;
 }
 
 // The first solid object the bus would stand in: its kind, or nothing.
@@ -79,11 +97,13 @@ std::optional<std::string> Inside(const std::vector<ContentObject>& objects, Vec
     if (!Solid(o.Kind)) continue;
     const Vector3 at = o.Pose.Position + offset;
     // Walls and pillars stand about their centre; buildings on the ground.
-    const float bottom = ContentObjectList::IsBuilding(o.Kind) ? at.y : at.y - o.Size.y / 2;
-    if (pose.Position.y + offset.y + 3 < bottom || pose.Position.y + offset.y > bottom + o.Size.y) {
+    const bool centred = o.Kind == "pillar" || o.Kind == "wall";
+    const float bottom = centred ? at.y - o.Size.y / 2 : at.y;
+    if (pose.Position.y + offset.y + 3 < bottom ||
+        pose.Position.y + offset.y > bottom + HeightOf(o)) {
       continue;
     }
-    if (Overlap(bus, {at.x, at.z, o.Pose.Heading, o.Size.x / 2, o.Size.z / 2})) return o.Kind;
+    if (Overlap(bus, FootprintOf(o, at))) return o.Kind;
   }
   return std::nullopt;
 }
@@ -107,7 +127,7 @@ class Checker {
       return;
     }
     if (const auto kind = Inside(c_.Town.Objects, {}, level_.Start)) {
-      Fail("start", "inside a building (" + *kind + ")");
+      Fail("start", "inside a building or in a solid object (" + *kind + ")");
     } else if (c_.Roads.DistanceFromNetwork(level_.Start.Position) > kOnRoad) {
       Fail("start", "off the road network");
     }
@@ -179,7 +199,7 @@ class Checker {
     }
     const auto& mp = c_.CarPark;
     if (const auto kind = Inside(mp.Objects, {}, level_.Start)) {
-      Fail("start", "inside a building (" + *kind + ")");
+      Fail("start", "inside a building or in a solid object (" + *kind + ")");
     }
     OnDeck(level_.Start, "start");
     for (std::size_t i = 0; i < level_.CheckPoints.size(); ++i) {

@@ -93,14 +93,13 @@ class LevelReader {
     l.ParkingBay.Pose = ContentObjectList::Pose(r_, bay, at);
     l.ParkingBay.Reverse = r_.Bool(bay, at, "reverse", false);
     const Json& marks = r_.Array(bay, at, "marks", true);
+    const std::string expected = "the four marks \"FL\", \"FR\", \"BL\", \"BR\" once each";
     for (const char* mark : kMarks) {
       const auto n = std::count_if(marks.begin(), marks.end(),
                                    [&](const Json& m) { return m.is_string() && m == mark; });
-      if (n != 1 || marks.size() != kMarks.size()) {
-        r_.Fail(at + ".marks", "the four marks \"FL\", \"FR\", \"BL\", \"BR\" once each (missing " +
-                                   std::string(mark) + ")");
-      }
+      if (n == 0) r_.Fail(at + ".marks", expected + " (missing " + mark + ")");
     }
+    if (marks.size() != kMarks.size()) r_.Fail(at + ".marks", expected);
     const Json& cars = r_.Array(o_, where_, "parkedCars", false);
     for (std::size_t i = 0; i < cars.size(); ++i) {
       l.ParkedCars.push_back(

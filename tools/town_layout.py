@@ -427,8 +427,9 @@ for f in range(FLOORS):
              size=[RAMP_B[1] - X0 + 0.8, WALL_LOW, 0.4])
         mobj("wall", X0 - 0.2, y + WALL_LOW / 2, 0, size=[0.4, WALL_LOW, Z1 - Z0])
         mobj("wall", RAMP_B[1] + 0.2, y + WALL_LOW / 2, 0, size=[0.4, WALL_LOW, Z1 - Z0])
-        mobj("lamp", -7.5, y, 0)
-        mobj("lamp", 7.5, y, 0)
+        # Lamps stand by the pillars, out of the aisle.
+        mobj("lamp", -15, y, 12.9)
+        mobj("lamp", 15, y, -12.9)
     # Bays in a row along the north and the south side, nose to the wall, an aisle between.
     for k in range(6):
         bx = X0 + 5 + 10 * k
@@ -436,7 +437,7 @@ for f in range(FLOORS):
         mobj("bay", bx, y, Z0 + 7.2, heading=180)
 mobj("office", -68, 0, 10, size=[22, 24, 30], tint="#9AD1D4")
 mobj("shop", 70, 0, 45, size=[16, 6, 14], tint="#F2A65A")
-mobj("tree", -50, 0, -50)
+mobj("tree", -60, 0, -62)
 mobj("tree", 66, 0, -52)
 mobj("tree_pine", -52, 0, 52)
 
