@@ -25,6 +25,7 @@ namespace sb {
 namespace {
 
 constexpr double kSecondsBetweenPresses = 0.4;
+constexpr double kScanSeconds = 0.1;
 constexpr double kSceneSettleSeconds = 0.5;
 // Nothing moves on for this long (game clock) in one goal: the run is stuck.
 constexpr double kStuckSeconds = 900;
@@ -103,7 +104,7 @@ int Autopilot::Play(FrameDriver& driver) {
 
 bool Autopilot::Press(const std::string& operation, std::optional<std::string> argument) {
   const double now = world_.GetTime().RealTime();
-  if (now < nextPress_) return false;
+  if (!scanning_ || now < nextPress_) return false;
   Button* button = ButtonFinder::TopmostPressable(world_, operation, argument);
   if (!button) return false;
   nextPress_ = now + kSecondsBetweenPresses;
@@ -130,10 +131,16 @@ void Autopilot::BeforeFrame() {
     GiveUp("stuck in scene " + scene_);
     return;
   }
+  // Looking over the interface for buttons costs more than a frame of the game: a player's
+  // glance ten times a second is plenty.
+  scanning_ = now >= nextScan_;
+  if (scanning_) nextScan_ = now + kScanSeconds;
   // A full-screen ad: closed as soon as it lets a player close it; a rewarded video is
   // watched to its end (only the mode unlock asks for one).
-  if (GameObject* o = world_.FindObject(AdOverlay::kName, true)) {
+  if (GameObject* o = scanning_ || adOpen_ ? world_.FindObject(AdOverlay::kName, true) : nullptr) {
+    adOpen_ = false;
     if (const auto* overlay = o->GetComponent<AdOverlay>(); overlay && overlay->IsOpen()) {
+      adOpen_ = true;
       driver_.LetGo(world_);
       if (overlay->CurrentKind() != AdOverlay::Kind::Rewarded) Press("CloseAd");
       return;

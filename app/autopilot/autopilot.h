@@ -85,6 +85,9 @@ class Autopilot {
   std::string scene_;
   double sceneSince_ = 0;
   double nextPress_ = 0;
+  double nextScan_ = 0;
+  bool scanning_ = true;  // this frame looks for buttons
+  bool adOpen_ = false;   // a full-screen ad was open at the last look
   double lastProgress_ = 0;
   double goalSince_ = 0;  // real game-clock seconds when the current goal was taken up
   Clock::time_point wallStart_ = Clock::now();
