@@ -36,17 +36,28 @@ void PedestrianCrowd::FixedUpdate() {
   Step(static_cast<float>(GetWorld().GetTime().FixedDeltaTime()));
 }
 
-// Pavements stop where a junction's square begins, as the streets are laid.
+// Pavements stop where a junction's square begins, as the streets are laid. The network does
+// not change while the scene lives, so every node's trim is worked out once: looking them up
+// per person and step went through every road of the town.
 float PedestrianCrowd::Trim(int node) const {
-  const RoadNetwork::Node& n = Network->Nodes()[node];
-  int roads = 0;
-  float half = 0;
-  for (const RoadNetwork::Road& r : Network->Roads()) {
-    if (r.From != node && r.To != node) continue;
-    ++roads;
-    half = std::max(half, Network->LaneWidth() * static_cast<float>(r.Lanes));
+  if (trimmedFor_ != Network.get()) {
+    const auto& nodes = Network->Nodes();
+    std::vector<int> roads(nodes.size(), 0);
+    std::vector<float> half(nodes.size(), 0);
+    for (const RoadNetwork::Road& r : Network->Roads()) {
+      const float width = Network->LaneWidth() * static_cast<float>(r.Lanes);
+      for (int end : {r.From, r.To}) {
+        ++roads[end];
+        half[end] = std::max(half[end], width);
+      }
+    }
+    trims_.assign(nodes.size(), 0);
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+      if (nodes[n].Kind == RoadNetwork::NodeKind::Junction && roads[n] >= 3) trims_[n] = half[n];
+    }
+    trimmedFor_ = Network.get();
   }
-  return n.Kind == RoadNetwork::NodeKind::Junction && roads >= 3 ? half : 0;
+  return trims_[node];
 }
 
 void PedestrianCrowd::PavementOf(int road, float side, Vector3& from, Vector3& to, float& start,

@@ -51,6 +51,8 @@ class PedestrianCrowd : public Component {
   Random random_;
   bool placed_ = false;
   std::uint64_t steps_ = 0;
+  mutable const RoadNetwork* trimmedFor_ = nullptr;
+  mutable std::vector<float> trims_;
 };
 
 }  // namespace sb
