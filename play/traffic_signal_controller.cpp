@@ -1,8 +1,8 @@
 #include "play/traffic_signal_controller.h"
 
+#include "platform/animation/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
-#include "platform/render/model_renderer.h"
 
 namespace sb {
 namespace {
@@ -10,17 +10,11 @@ namespace {
 // Neighbouring junctions run out of step, so a green wave is luck rather than a rule.
 constexpr double kOffsetPerNode = 5.3;
 
-// Until the signal head's model lights its own lamps, the whole head shows the colour.
-Color LampColour(TrafficLight::Colour c) {
-  switch (c) {
-    case TrafficLight::Colour::Green:
-      return {0.2f, 0.9f, 0.3f, 1};
-    case TrafficLight::Colour::Amber:
-      return {1, 0.7f, 0.1f, 1};
-    case TrafficLight::Colour::Red:
-      break;
-  }
-  return {0.95f, 0.15f, 0.1f, 1};
+// The head's model lights the lamp whose flag is set.
+void ShowLamp(Animator& lamps, TrafficLight::Colour c) {
+  lamps.SetBool("Red", c == TrafficLight::Colour::Red);
+  lamps.SetBool("Amber", c == TrafficLight::Colour::Amber);
+  lamps.SetBool("Green", c == TrafficLight::Colour::Green);
 }
 
 }  // namespace
@@ -60,10 +54,9 @@ void TrafficSignalController::Advance(double dt) {
   for (TrafficLight* light : Lights) {
     if (!light) continue;
     const TrafficLight::Colour now = LightFor(light->Node, light->Road);
-    auto* model = light->Object().GetComponent<ModelRenderer>();
     if (now == light->State && dt > 0) continue;
     light->State = now;
-    if (model) model->Tint = LampColour(now);
+    if (auto* lamps = light->Object().GetComponent<Animator>()) ShowLamp(*lamps, now);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/animation/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -146,6 +147,8 @@ TrafficSignalController& TrafficBuilder::BuildSignals(
       pole.Size = {0.3f, kPoleHeight, 0.3f};
       pole.Center = {0, kPoleHeight / 2, 0};
       head.AddComponent<ModelRenderer>().Model = "traffic_light";
+      // A head starts red (the light's first state) until the controller's first change.
+      head.AddComponent<Animator>().SetBool("Red", true);
       auto& light = head.AddComponent<TrafficLight>();
       light.Node = static_cast<int>(n);
       light.Road = lane.Road;

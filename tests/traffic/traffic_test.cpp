@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -152,6 +153,17 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   EXPECT_EQ(ew, signals->LightFor(node, east));
   if (ew != TrafficLight::Colour::Red) {
     EXPECT_EQ(signals->LightFor(node, south), TrafficLight::Colour::Red);
+  }
+  // Each head lights exactly the lamp of its state, through every change of a whole cycle.
+  for (int step = 0; step < 1500; ++step) {
+    world.Frame(0.02);
+    for (const TrafficLight* light : signals->Lights) {
+      const auto* lamps = light->Object().GetComponent<Animator>();
+      ASSERT_NE(lamps, nullptr);
+      EXPECT_EQ(lamps->GetBool("Red"), light->State == TrafficLight::Colour::Red);
+      EXPECT_EQ(lamps->GetBool("Amber"), light->State == TrafficLight::Colour::Amber);
+      EXPECT_EQ(lamps->GetBool("Green"), light->State == TrafficLight::Colour::Green);
+    }
   }
 }
 
