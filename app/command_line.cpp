@@ -84,7 +84,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       return argv[++i];
     };
     auto bench = [&cl]() -> Bench& {
-      if (!cl.FrameBench) cl.FrameBench.emplace();
+      if (!cl.FrameBench) cl.FrameBench = Bench{};
       return *cl.FrameBench;
     };
     if (arg == "--help" || arg == "-h") {
