@@ -1,31 +1,19 @@
 #pragma once
 
-#include <cstddef>
 #include <initializer_list>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/engine/game_object.h"
-#include "platform/ui/text.h"
+#include "play/object_helpers.h"
 
-// Scene references wired in by the menu's builder may be missing; these treat a missing object
-// or an index outside the list as "nothing to do". Shared by the main menu's source files.
+// The menu's own null-safe helpers on top of the shared ones; a missing object or an index
+// outside the list is "nothing to do". Shared by the main menu's source files.
 namespace sb::menu_helpers {
 
-inline void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-inline void SetText(Text* text, std::string value) {
-  if (text) text->SetText(std::move(value));
-}
-
-template <class T>
-T* At(const std::vector<T*>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(index)];
-}
+// The null-safe setters every scene's logic shares.
+using sb::At;
+using sb::SetActive;
+using sb::SetText;
 
 inline GameObject* ChildOf(GameObject* object, const char* name) {
   return object ? object->FindChild(name) : nullptr;

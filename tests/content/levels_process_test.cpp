@@ -28,16 +28,7 @@ class Session : public test::AutomationSession {
   Session& operator=(const Session&) = delete;
   ~Session() { Quit(); }
 
-  json Must(json request) {
-    json r = Ask(request);
-    EXPECT_EQ(r["ok"], true) << request.dump() << " -> " << r.dump();
-    return r;
-  }
   json Get(const std::string& path) { return Must({{"op", "get"}, {"path", path}}); }
-  bool Active(const std::string& path) { return Get(path)["activeInHierarchy"] == true; }
-  void WaitActive(const std::string& path, double timeout, bool active = true) {
-    Must({{"op", "wait"}, {"until", {{"path", path}, {"active", active}}}, {"timeout", timeout}});
-  }
   void WaitScene(const std::string& scene, double timeout) {
     Must({{"op", "wait"}, {"until", {{"scene", scene}}}, {"timeout", timeout}});
   }

@@ -26,19 +26,6 @@ class Session : public test::AutomationSession {
   Session& operator=(const Session&) = delete;
   ~Session() { Quit(); }
 
-  // A request that must succeed.
-  json Must(json request) {
-    json r = Ask(request);
-    EXPECT_EQ(r["ok"], true) << request.dump() << " -> " << r.dump();
-    return r;
-  }
-  json WaitActive(const std::string& path, double timeout, bool active = true) {
-    return Must(
-        {{"op", "wait"}, {"until", {{"path", path}, {"active", active}}}, {"timeout", timeout}});
-  }
-  bool Active(const std::string& path) {
-    return Must({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
-  }
   json Bus() { return Must({{"op", "bus"}}); }
   void Advance(double seconds) { Must({{"op", "advance"}, {"seconds", seconds}}); }
   int Store(const std::string& key) {

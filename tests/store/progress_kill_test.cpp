@@ -30,21 +30,10 @@ class Game : public test::AutomationSession {
   explicit Game(const std::filesystem::path& dir)
       : AutomationSession(dir, {"--seed", "3", "--frame-dt", "0.05"}) {}
 
-  json Must(const json& request) {
-    json r = Ask(request);
-    EXPECT_EQ(r["ok"], true) << request.dump() << " -> " << r.dump();
-    return r;
-  }
   void Click(const std::string& handler, const std::string& arg = {}) {
     json request{{"op", "click"}, {"handler", handler}};
     if (!arg.empty()) request["arg"] = arg;
     Must(request);
-  }
-  void WaitActive(const std::string& path, double timeout) {
-    Must({{"op", "wait"}, {"until", {{"path", path}, {"active", true}}}, {"timeout", timeout}});
-  }
-  bool Active(const std::string& path) {
-    return Must({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
   }
   void Teleport(const std::string& path) {
     Must({{"op", "teleport"}, {"path", path}});

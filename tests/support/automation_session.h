@@ -37,6 +37,19 @@ class AutomationSession {
   nlohmann::json WaitFor(const nlohmann::json& until, double timeout) {
     return Ask({{"op", "wait"}, {"until", until}, {"timeout", timeout}});
   }
+  // A request that must succeed: a refusal fails the test, naming the request.
+  nlohmann::json Must(const nlohmann::json& request) {
+    nlohmann::json r = Ask(request);
+    EXPECT_EQ(r["ok"], true) << request.dump() << " -> " << r.dump();
+    return r;
+  }
+  nlohmann::json WaitActive(const std::string& path, double timeout, bool active = true) {
+    return Must(
+        {{"op", "wait"}, {"until", {{"path", path}, {"active", active}}}, {"timeout", timeout}});
+  }
+  bool Active(const std::string& path) {
+    return Must({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
+  }
   // Asks the game to quit; its exit status.
   int Quit() {
     Ask({{"op", "quit"}});
