@@ -141,7 +141,7 @@ void ConsentScene::AddGate(World& world) {
   auto& gate = canvas.AddComponent<ConsentCheck>();
 
   GameObject& privacy = UiBuilder::AddPanel(canvas, "PrivacyPanel", Color::White());
-  privacy.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  privacy.GetComponent<Image>()->Picture = InterfaceArt::Of(world).Backdrop();
   gate.PrivacyPanel = &privacy;
   GameObject& ribbon =
       UiBuilder::AddBox(privacy, "GameTitleRibbon", {0, 440}, {1000, 130}, UiPalette::BusYellow);
@@ -165,7 +165,7 @@ void ConsentScene::AddGate(World& world) {
       .Bind("EEA_AgreedAndProceed", [g] { g->EEA_AgreedAndProceed(); });
 
   GameObject& loading = UiBuilder::AddPanel(canvas, "LoadingPanel", Color::White(), false);
-  loading.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  loading.GetComponent<Image>()->Picture = InterfaceArt::Of(world).Backdrop();
   gate.LoadingPanel = &loading;
   GameObject& loadingCard = UiBuilder::AddCard(loading, "LoadingCard", {0, 0}, {800, 180});
   loadingCard.GetComponent<Image>()->RaycastTarget = false;

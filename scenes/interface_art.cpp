@@ -1,9 +1,12 @@
 #include "scenes/interface_art.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
 #include <tuple>
 
+#include "platform/engine/world.h"
 #include "platform/ui/picture_painter.h"
 
 namespace sb {
@@ -54,7 +57,7 @@ void House(PicturePainter& p, float x, float ground, float w, float h, Color wal
 
 }  // namespace
 
-std::shared_ptr<Picture> InterfaceArt::Backdrop() {
+std::shared_ptr<Picture> InterfaceArt::PaintBackdrop() {
   constexpr int kW = 960, kH = 540;
   PicturePainter p(kW, kH);
   p.VerticalGradient(kSkyTop, kSkyHorizon, 0, 330);
@@ -91,7 +94,7 @@ std::shared_ptr<Picture> InterfaceArt::Backdrop() {
   return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::Coin() {
+std::shared_ptr<Picture> InterfaceArt::PaintCoin() {
   PicturePainter p(128, 128);
   p.FillCircle({64, 66}, 60, kGoldDark);
   p.FillCircle({64, 62}, 60, kGold);
@@ -100,7 +103,7 @@ std::shared_ptr<Picture> InterfaceArt::Coin() {
   return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::SteeringWheel() {
+std::shared_ptr<Picture> InterfaceArt::PaintSteeringWheel() {
   constexpr float kC = 128;
   PicturePainter p(256, 256);
   p.FillCircle({kC, kC + 4}, 120, Rgb(0, 0, 0, 0.25f));
@@ -118,7 +121,7 @@ std::shared_ptr<Picture> InterfaceArt::SteeringWheel() {
   return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::Pedal(bool accelerator) {
+std::shared_ptr<Picture> InterfaceArt::PaintPedal(bool accelerator) {
   PicturePainter p(160, 240);
   const Color plate = accelerator ? Rgb(0x3A, 0x3E, 0x46) : Rgb(0x46, 0x3A, 0x3C);
   p.FillRect({14, 14}, {146, 232}, Rgb(0, 0, 0, 0.3f), 24);
@@ -133,7 +136,7 @@ std::shared_ptr<Picture> InterfaceArt::Pedal(bool accelerator) {
   return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::BusSide(Color body) {
+std::shared_ptr<Picture> InterfaceArt::PaintBusSide(Color body) {
   PicturePainter p(480, 220);
   p.FillRect({20, 196}, {460, 210}, Rgb(0, 0, 0, 0.25f), 7);
   p.FillRect({20, 40}, {460, 190}, body, 22);
@@ -147,6 +150,40 @@ std::shared_ptr<Picture> InterfaceArt::BusSide(Color body) {
   Wheel(p, {110, 190}, 28);
   Wheel(p, {370, 190}, 28);
   return p.Take();
+}
+
+InterfaceArt& InterfaceArt::Of(World& world) {
+  if (auto* art = world.Services().Get<InterfaceArt>()) return *art;
+  return world.Services().Add<InterfaceArt>(std::make_unique<InterfaceArt>());
+}
+
+template <class Paint>
+std::shared_ptr<Picture> InterfaceArt::Cached(const std::string& key, Paint paint) {
+  auto& picture = pictures_[key];
+  if (!picture) picture = paint();
+  return picture;
+}
+
+std::shared_ptr<Picture> InterfaceArt::Backdrop() {
+  return Cached("backdrop", PaintBackdrop);
+}
+
+std::shared_ptr<Picture> InterfaceArt::Coin() {
+  return Cached("coin", PaintCoin);
+}
+
+std::shared_ptr<Picture> InterfaceArt::SteeringWheel() {
+  return Cached("wheel", PaintSteeringWheel);
+}
+
+std::shared_ptr<Picture> InterfaceArt::Pedal(bool accelerator) {
+  return Cached(accelerator ? "gas" : "brake", [=] { return PaintPedal(accelerator); });
+}
+
+std::shared_ptr<Picture> InterfaceArt::BusSide(Color body) {
+  const std::string key = "bus " + std::to_string(body.r) + " " + std::to_string(body.g) + " " +
+                          std::to_string(body.b) + " " + std::to_string(body.a);
+  return Cached(key, [=] { return PaintBusSide(body); });
 }
 
 }  // namespace sb

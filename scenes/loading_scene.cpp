@@ -14,7 +14,7 @@ void LoadingScene::Build(World& world) {
   GameObject& canvas = UiBuilder::AddCanvas(world, "LoadingCanvas");
   auto& loading = canvas.AddComponent<Loading>();
   GameObject& background = UiBuilder::AddPanel(canvas, "LoadingBackground", Color::White());
-  background.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  background.GetComponent<Image>()->Picture = InterfaceArt::Of(world).Backdrop();
 
   // Shown by the loading sequence itself on its first frame.
   GameObject& panel = UiBuilder::AddPanel(canvas, "LoadingPanel", Color{0, 0, 0, 0}, false);

@@ -133,7 +133,7 @@ float MainMenuScene::GridPositionFor(int firstLevel) {
 void MainMenuScene::Build(World& world) {
   GameObject& canvas = UiBuilder::AddCanvas(world, "MainMenuCanvas");
   UiBuilder::AddPanel(canvas, "MenuBackground", Color::White()).GetComponent<Image>()->Picture =
-      InterfaceArt::Backdrop();
+      InterfaceArt::Of(world).Backdrop();
   // The menu lives on the canvas, which stays active, so its sequences outlast every panel.
   auto& menu = canvas.AddComponent<MainMenu>();
   AddMainPanel(canvas, menu);
@@ -161,7 +161,7 @@ void MainMenuScene::AddCoinCounter(GameObject& canvas, MainMenu& menu) {
   counter.GetComponent<Image>()->RaycastTarget = false;
   UiBuilder::Round(counter, 50, UiBuilder::kButtonShadow);
   GameObject& coin = AddMark(counter, "CoinIcon", "", {-120, 0}, {76, 76}, Color::White(), true);
-  coin.GetComponent<Image>()->Picture = InterfaceArt::Coin();
+  coin.GetComponent<Image>()->Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
   Text& cash = UiBuilder::AddLabel(counter, "TotalCash", "0", {40, 0}, {240, 90}, 52);
   cash.Align = Text::Alignment::Left;
   cash.Face = Text::FontFace::Mono;
@@ -274,7 +274,7 @@ void MainMenuScene::AddBusSelection(GameObject& canvas, MainMenu& menu) {
     Image& side = *bus.GetComponent<Image>();
     side.RaycastTarget = false;
     side.PreserveAspect = true;
-    side.Picture = InterfaceArt::BusSide(kBusColours[i % kBusColours.size()]);
+    side.Picture = InterfaceArt::Of(canvas.GetWorld()).BusSide(kBusColours[i % kBusColours.size()]);
     Text& name =
         UiBuilder::AddTitle(bus, buses[i].Name + "Label", "Bus " + std::to_string(buses[i].Id),
                             {0, -205}, {600, 80}, 52);
@@ -634,7 +634,7 @@ void MainMenuScene::AddFreeCoins(GameObject& canvas, MainMenu& menu) {
   menu.FreeCoinsPanel = &panel;
   GameObject& card = UiBuilder::AddCard(panel, "FreeCoinsCard", {kShiftX, 0}, {1100, 560}, kCard);
   GameObject& coin = AddMark(card, "FreeCoinsCoin", "", {0, 170}, {130, 130}, Color::White(), true);
-  coin.GetComponent<Image>()->Picture = InterfaceArt::Coin();
+  coin.GetComponent<Image>()->Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
   UiBuilder::AddTitle(card, "FreeCoinsMessage", "Watch a video for 300 free coins?", {0, 30},
                       {1000, 120}, 52);
   MainMenu* m = &menu;
@@ -663,7 +663,7 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
         .Color = UiPalette::Muted;
     AddMark(slot, "DayCoin", "", {0, 40}, {80, 80}, Color::White(), true)
         .GetComponent<Image>()
-        ->Picture = InterfaceArt::Coin();
+        ->Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
     Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -30}, {200, 80}, 40);
     prize.Face = Text::FontFace::Mono;
     prize.Color = UiPalette::Coin;
@@ -718,7 +718,7 @@ void MainMenuScene::AddRewardedInterPopup(GameObject& canvas, MainMenu& menu) {
 
 void MainMenuScene::AddLoading(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "LoadingPanel", Color::White(), false);
-  panel.GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  panel.GetComponent<Image>()->Picture = InterfaceArt::Of(canvas.GetWorld()).Backdrop();
   menu.LoadingPanel = &panel;
   // Above the big banner's slot, which shows while the bar fills.
   UiBuilder::AddCard(panel, "LoadingCard", {kShiftX, 90}, {1160, 300}, kCard)

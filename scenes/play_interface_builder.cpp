@@ -456,11 +456,11 @@ void BuildControls(Ui& b, GameObject& canvas) {
   BuildDashboard(b, controls);
   const Vector2 pedal{160, 240};
   Pedal& gas = b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal, "GAS", nullptr,
-                               InterfaceArt::Pedal(true));
+                               InterfaceArt::Of(canvas.GetWorld()).Pedal(true));
   LabelAtFoot(gas);
   ui.Gas = &RectOf(gas);
   Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal, "BRAKE", nullptr,
-                                 InterfaceArt::Pedal(false));
+                                 InterfaceArt::Of(canvas.GetWorld()).Pedal(false));
   LabelAtFoot(brake);
   brake.PedalKind = Pedal::Kind::Brake;
   // A squeal when the brake is pressed at speed.
@@ -474,9 +474,9 @@ void BuildControls(Ui& b, GameObject& canvas) {
   slider.Object().AddComponent<GearLever>();
   ui.Gear = &RectOf(slider);
   ui.Gear->Object().SetActive(false);
-  ui.Steering =
-      &RectOf(b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}, "",
-                                      nullptr, InterfaceArt::SteeringWheel()));
+  ui.Steering = &RectOf(
+      b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}, "", nullptr,
+                              InterfaceArt::Of(canvas.GetWorld()).SteeringWheel()));
   SteerButton& right = b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150},
                                              {180, 180}, "", Icon::Right);
   right.ButtonSide = SteerButton::Side::Right;
@@ -644,7 +644,7 @@ void BuildResults(Ui& b, GameObject& canvas) {
   Image& coin = *ui.Coins->GetComponent<Image>();
   coin.Color = Color::White();
   coin.CornerRadius = 0;
-  coin.Picture = InterfaceArt::Coin();
+  coin.Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
   ui.FeedbackPanel = &b.Panel("FeedbackPanel", result);
   UiBuilder::PopIn(b.Card("FeedbackCard", *ui.FeedbackPanel, {kPopupX, -60}, {800, 300}));
   b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kPopupX, 20}, "Enjoying the drive?", Icon::Star,
@@ -705,7 +705,7 @@ PlaySceneUI& PlayInterfaceBuilder::Build(World& world) {
   ui.FadeInOutImage->RaycastTarget = false;
   ui.LoadingPanel = &b.Panel("LoadingPanel", canvas, true);
   ui.LoadingPanel->GetComponent<Image>()->Color = Color::White();
-  ui.LoadingPanel->GetComponent<Image>()->Picture = InterfaceArt::Backdrop();
+  ui.LoadingPanel->GetComponent<Image>()->Picture = InterfaceArt::Of(world).Backdrop();
   b.Card("LoadingCard", *ui.LoadingPanel, {0, 0}, {700, 150});
   b.Title("LoadingText", *ui.LoadingPanel, {0, 0}, "Loading...", Icon::Bus, {660, 110});
   return ui;
