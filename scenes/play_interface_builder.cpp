@@ -306,7 +306,7 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   fill.Fill = Image::FillMethod::Horizontal;
   fill.FillAmount = 0;
   fill.RaycastTarget = false;
-  ui.MiniMapUI = &b.Element("MiniMapUI", *ui.PlayPanel, {0, 1}, {200, -320}, {360, 360}, false);
+  ui.MiniMapUI = &b.Element("MiniMapUI", *ui.PlayPanel, {0, 1}, {200, -280}, {320, 320}, false);
 
   ui.MobileDragPanel = &b.Element("MobileDragPanel", canvas, kCentre, {0, 100}, {1000, 500}, false);
   ui.EngineStartButton = &b.Op("EngineStartButton", canvas, {0, -230}, "OnEngineStartButtonClick",
