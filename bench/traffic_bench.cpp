@@ -31,7 +31,7 @@ struct TownScene {
   explicit TownScene(bool withTraffic) {
     physics = &world.Services().Add<Physics>(std::make_unique<BulletPhysics>());
     auto network = std::make_shared<const RoadNetwork>(
-        RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json"));
+        RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json").Streets());
     World::BuildScope scope(world);
     GameObject& ground = world.CreateObject("Ground");
     ground.GetTransform().SetPosition({0, -0.5f, 0});

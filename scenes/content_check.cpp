@@ -23,11 +23,11 @@ constexpr float kBusCentreAhead = 0.5f;
 constexpr float kOnRoad = 0.5f;
 constexpr float kDestinationReach = 22;
 constexpr float kDeckTolerance = 1;
-// A good drive: 30 km/h through the town, 18 km/h in and round the car park, and the time a
-// stop, the school or the bay takes; the level's time must leave a quarter more than that.
+// A good drive: 30 km/h through the town, 18 km/h in and round the car park (both along the
+// route over the road network), and the time a stop, the school or the bay takes; the level's
+// time must leave a quarter more than that.
 constexpr float kTownSpeed = 30 / 3.6f;
 constexpr float kCarParkSpeed = 18 / 3.6f;
-constexpr float kCarParkDetour = 1.4f;
 constexpr float kStopSeconds = 20;
 constexpr float kSchoolSeconds = 12;
 constexpr float kParkSeconds = 30;
@@ -190,11 +190,12 @@ class Checker {
     Margin(kTownSpeed, kParkSeconds);
   }
 
-  // In and around the car park there are no streets: every place must be on the apron, a deck
-  // or a ramp, at its height.
+  // The car park's aisles, ramps and apron are on the road network too (closed to traffic), in
+  // world coordinates; a level's poses are in the car park's, and each must also stand on the
+  // apron, a deck or a ramp at its height.
   void Multistorey() {
-    if (!c_.HasCarPark) {
-      Fail("start", "the car park could not be read");
+    if (!c_.HasCarPark || !c_.HasRoads) {
+      Fail("start", "the car park or its roads could not be read");
       return;
     }
     const auto& mp = c_.CarPark;
@@ -202,17 +203,22 @@ class Checker {
       Fail("start", "inside a building or in a solid object (" + *kind + ")");
     }
     OnDeck(level_.Start, "start");
+    if (c_.Roads.DistanceFromNetwork(InWorld(level_.Start)) > kOnRoad) {
+      Fail("start", "off the road network");
+    }
+    if (!level_.Error.empty()) return;
+    Vector3 from = InWorld(level_.Start);
     for (std::size_t i = 0; i < level_.CheckPoints.size(); ++i) {
-      OnDeck(level_.CheckPoints[i], "checkpoints[" + std::to_string(i) + "]");
+      const std::string field = "checkpoints[" + std::to_string(i) + "]";
+      const ContentPose& p = level_.CheckPoints[i];
+      OnDeck(p, field);
+      if (c_.Roads.DistanceFromNetwork(InWorld(p)) > kOnRoad) Fail(field, "off the road network");
+      Reachable(from, InWorldPose(p), field);
+      from = InWorld(p);
     }
     OnDeck(level_.ParkingBay.Pose, "bay");
     if (Inside(mp.Objects, {}, level_.ParkingBay.Pose)) Fail("bay", "inside a wall or pillar");
-    Vector3 from = level_.Start.Position;
-    for (const auto& p : level_.CheckPoints) {
-      metres_ += Vector3::Distance(from, p.Position) * kCarParkDetour;
-      from = p.Position;
-    }
-    metres_ += Vector3::Distance(from, level_.ParkingBay.Pose.Position) * kCarParkDetour;
+    Reachable(from, InWorldPose(level_.ParkingBay.Pose), "bay");
     Margin(kCarParkSpeed, kParkSeconds);
   }
 
@@ -223,6 +229,12 @@ class Checker {
       if (h >= 0 && std::abs(h - p.Position.y) <= kDeckTolerance) return;
     }
     Fail(field, "off the car park's apron, decks and ramps (unreachable)");
+  }
+
+  Vector3 InWorld(const ContentPose& p) const { return p.Position + c_.CarPark.Origin; }
+  ContentPose InWorldPose(ContentPose p) const {
+    p.Position = InWorld(p);
+    return p;
   }
 
   const PlayContent& c_;

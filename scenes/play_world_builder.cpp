@@ -496,7 +496,7 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
 // The town and the car park; a file that could not be read leaves bare ground in its place,
 // and its levels are not played (the scene reports them).
 void BuildEnvironments(ContentObjectBuilder& b, LevelHandler& handler, const PlayContent& c) {
-  if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.Roads);
+  if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.Roads.Streets());
   if (c.HasCarPark) {
     MultistoreyBuilder::Build(b, *handler.MultistoryEnvironment, c.CarPark);
   }

@@ -91,7 +91,9 @@ void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
   }
   if (handler.MiniMap) handler.MiniMap->Network = network;
   if (!handler.CityEnvironment) return;
-  TrafficSignalController& signals = BuildSignals(world, *handler.CityEnvironment, network);
+  // The car park's aisles and ramps are for routes only: traffic and people keep to the streets.
+  const auto streets = std::make_shared<const RoadNetwork>(network->Streets());
+  TrafficSignalController& signals = BuildSignals(world, *handler.CityEnvironment, streets);
   if (!handler.Traffic) return;
   handler.Traffic->SetParent(handler.CityEnvironment);
   std::vector<BoxCollider*> buses;
@@ -101,8 +103,8 @@ void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
     }
   }
   const Mix mix;
-  BuildTraffic(world, *handler.Traffic, network, &signals, buses, mix);
-  BuildPedestrians(world, *handler.CityEnvironment, network, buses, mix.People, pavementWidth);
+  BuildTraffic(world, *handler.Traffic, streets, &signals, buses, mix);
+  BuildPedestrians(world, *handler.CityEnvironment, streets, buses, mix.People, pavementWidth);
 }
 
 PedestrianCrowd& TrafficBuilder::BuildPedestrians(World& world, GameObject& parent,

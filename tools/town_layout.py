@@ -369,7 +369,6 @@ town = {
     "schoolStop": SCHOOL_STOP,
     "objects": objects,
 }
-roads_file = {"laneWidth": LANE, "nodes": list(nodes.values()), "roads": roads, "noTurns": []}
 
 # --- the multistorey car park -------------------------------------------------------------
 
@@ -435,6 +434,59 @@ for f in range(FLOORS):
         bx = X0 + 5 + 10 * k
         mobj("bay", bx, y, Z1 - 7.2, heading=0)
         mobj("bay", bx, y, Z0 + 7.2, heading=180)
+# The car park's aisles and ramps join the road network (closed to traffic), so the minimap,
+# the arrow, the checks and the autopilot find their way up the ramps as they do in the town.
+# Each floor: an aisle east-west through the middle, a cross aisle between the pillars at
+# x = -7.5 and a column at x = 24 east of the pillars, leading to the landings where the ramps
+# arrive (north) and leave (south). Round the outside, a ring road on the apron.
+CAR_PARK_ORIGIN = (2000.0, 0.0)
+
+
+def cp_node(nid, x, y, z, kind="junction"):
+    nodes[nid] = {"id": nid, "x": r1(CAR_PARK_ORIGIN[0] + x), "y": r1(y),
+                  "z": r1(CAR_PARK_ORIGIN[1] + z), "kind": kind, "signals": False}
+    return nid
+
+
+def cp_road(a, b):
+    roads.append({"id": "R_%s_%s" % (a, b), "from": a, "to": b, "lanes": 1, "speed": 15,
+                  "oneWay": False, "traffic": False})
+
+
+LANDING_Z = 22.0
+for f in range(FLOORS):
+    y = STOREY * f
+    p = "P%d_" % f
+    x = cp_node(p + "X", -7.5, y, 0)
+    e = cp_node(p + "E", 24, y, 0)
+    cp_road(cp_node(p + "W", -24, y, 0, "end" if f > 0 else "junction"), x)
+    cp_road(x, e)
+    cp_road(x, cp_node(p + "CN", -7.5, y, 14, "end"))
+    if f > 0:
+        cp_road(x, cp_node(p + "CS", -7.5, y, -14, "end"))
+        ne = cp_node(p + "NE", 24, y, LANDING_Z, "bend")
+        cp_road(e, ne)
+        cp_road(ne, cp_node(p + "NL", sum(ramp_band(f - 1)) / 2, y, LANDING_Z, "bend"))
+    if f < FLOORS - 1:
+        se = cp_node(p + "SE", 24, y, -LANDING_Z, "bend")
+        cp_road(e, se)
+        cp_road(se, cp_node(p + "SL", sum(ramp_band(f)) / 2, y, -LANDING_Z))
+for f in range(FLOORS - 1):
+    cp_road("P%d_SL" % f, "P%d_NL" % (f + 1))  # the ramp, from landing to landing
+# The apron: a ring round the car park, joined to the ground floor's aisles and ramp.
+APRON_S, APRON_N, APRON_W, APRON_E = -47.0, 33.0, -45.0, 65.0
+for nid, x, z, kind in (("A_SW", APRON_W, APRON_S, "junction"), ("A_S", -7.5, APRON_S, "junction"),
+                        ("A_SR", 35, APRON_S, "junction"), ("A_SE", APRON_E, APRON_S, "bend"),
+                        ("A_NE", APRON_E, APRON_N, "bend"), ("A_N", 24, APRON_N, "junction"),
+                        ("A_NW", APRON_W, APRON_N, "bend"), ("A_W", APRON_W, 0, "junction"),
+                        ("A_WEnd", -56, APRON_S, "end"), ("A_SEnd", -7.5, -62, "end")):
+    cp_node(nid, x, 0, z, kind)
+for a, b in (("A_WEnd", "A_SW"), ("A_SW", "A_S"), ("A_S", "A_SR"), ("A_SR", "A_SE"),
+             ("A_SE", "A_NE"), ("A_NE", "A_N"), ("A_N", "A_NW"), ("A_NW", "A_W"), ("A_W", "A_SW"),
+             ("A_SEnd", "A_S"), ("A_S", "P0_X"), ("A_SR", "P0_SL"), ("P0_E", "A_N"),
+             ("A_W", "P0_W")):
+    cp_road(a, b)
+
 mobj("office", -68, 0, 10, size=[22, 24, 30], tint="#9AD1D4")
 mobj("shop", 70, 0, 45, size=[16, 6, 14], tint="#F2A65A")
 mobj("tree", -60, 0, -62)
@@ -443,7 +495,7 @@ mobj("tree_pine", -52, 0, 52)
 
 multistorey = {
     # Far from the town, so nothing of the town's traffic or map reaches it.
-    "origin": {"x": 2000, "z": 0},
+    "origin": {"x": CAR_PARK_ORIGIN[0], "z": CAR_PARK_ORIGIN[1]},
     "storey": STOREY,
     "floors": FLOORS,
     "objects": mp,
@@ -462,6 +514,8 @@ def write(name, data):
         json.dump(data, f, indent=1)
         f.write("\n")
 
+
+roads_file = {"laneWidth": LANE, "nodes": list(nodes.values()), "roads": roads, "noTurns": []}
 
 os.makedirs(ROOT, exist_ok=True)
 write("roads.json", roads_file)

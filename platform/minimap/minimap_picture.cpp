@@ -15,6 +15,8 @@ namespace {
 
 // A destination beyond the rim sits just inside it, so its dot is seen whole.
 constexpr float kRimDot = 0.9f;
+// Roads this far above or below the bus are on another level of the car park.
+constexpr float kOtherLevel = 2.5f;
 
 // The part of segment ab inside the unit circle, as shares of the way from a to b.
 std::optional<std::pair<float, float>> InsideCircle(Vector2 a, Vector2 b) {
@@ -61,8 +63,15 @@ MinimapPicture MinimapPicture::Of(const MinimapInset& inset) {
 
   if (const RoadNetwork* net = route->Network.get()) {
     for (const RoadNetwork::Road& road : net->Roads()) {
-      const Vector2 a = local(net->Nodes()[road.From].Position);
-      const Vector2 b = local(net->Nodes()[road.To].Position);
+      const Vector3 from = net->Nodes()[road.From].Position;
+      const Vector3 to = net->Nodes()[road.To].Position;
+      // Only the bus's own level of the car park (a ramp shows on both of its levels).
+      if (centre.y < std::min(from.y, to.y) - kOtherLevel ||
+          centre.y > std::max(from.y, to.y) + kOtherLevel) {
+        continue;
+      }
+      const Vector2 a = local(from);
+      const Vector2 b = local(to);
       const auto inside = InsideCircle(a, b);
       if (!inside) continue;
       const float lanes = static_cast<float>(road.Lanes * (road.OneWay ? 1 : 2));

@@ -61,7 +61,8 @@ MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
         len2 > 1e-9f
             ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
             : 0.0f;
-    const float d = FlatDistance(a + ab * t, p);
+    // Height counts, so a bus on a deck is matched to the route on its own deck.
+    const float d = RoadNetwork::Separation(Vector3::Lerp(a, points_[i], t), p);
     if (d < best.Distance) best = {i - 1, t, d};
   }
   return best;
@@ -69,7 +70,7 @@ MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
 
 float MinimapRoute::DistanceFromRoute(Vector3 p) const {
   if (points_.empty()) return std::numeric_limits<float>::infinity();
-  if (points_.size() == 1) return FlatDistance(points_[0], p);
+  if (points_.size() == 1) return RoadNetwork::Separation(points_[0], p);
   return NearestOnRoute(p).Distance;
 }
 

@@ -23,6 +23,8 @@ constexpr float kTurnRoom = 4;
 // round the block would be longer.
 constexpr float kAgainstHeadingPenalty = 60;
 constexpr float kKmhToMs = 1 / 3.6f;
+// Each metre of height beyond the tolerance counts as this many metres of plan distance.
+constexpr float kHeightWeight = 10;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -51,26 +53,63 @@ Vector3 Bezier(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 
 float PolylineLength(const std::vector<Vector3>& points) {
   float length = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) length += FlatDistance(points[i - 1], points[i]);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    length += Vector3::Distance(points[i - 1], points[i]);
   return length;
 }
 
 void Append(std::vector<Vector3>& points, Vector3 p) {
-  if (points.empty() || FlatDistance(points.back(), p) > 0.01f) points.push_back(p);
+  if (points.empty() || Vector3::Distance(points.back(), p) > 0.01f) points.push_back(p);
 }
 
 }  // namespace
 
 RoadNetwork::RoadNetwork(float laneWidth, std::vector<Node> nodes, std::vector<Road> roads,
                          const std::vector<NoTurn>& noTurns)
-    : laneWidth_(laneWidth), nodes_(std::move(nodes)), roads_(std::move(roads)) {
+    : laneWidth_(laneWidth), nodes_(std::move(nodes)), roads_(std::move(roads)), noTurns_(noTurns) {
   roadsAt_.resize(nodes_.size());
   for (std::size_t r = 0; r < roads_.size(); ++r) {
     roadsAt_[roads_[r].From].push_back(static_cast<int>(r));
     roadsAt_[roads_[r].To].push_back(static_cast<int>(r));
   }
   BuildLanes();
-  BuildTurns(noTurns);
+  BuildTurns();
+}
+
+RoadNetwork RoadNetwork::Streets() const {
+  std::vector<int> newIndex(nodes_.size(), -1);
+  std::vector<Node> nodes;
+  std::vector<Road> roads;
+  for (const Road& road : roads_) {
+    if (!road.Traffic) continue;
+    for (int n : {road.From, road.To}) {
+      if (newIndex[n] >= 0) continue;
+      newIndex[n] = 0;  // marked; numbered below in the file's order
+    }
+  }
+  for (std::size_t n = 0; n < nodes_.size(); ++n) {
+    if (newIndex[n] < 0) continue;
+    newIndex[n] = static_cast<int>(nodes.size());
+    nodes.push_back(nodes_[n]);
+  }
+  for (Road road : roads_) {
+    if (!road.Traffic) continue;
+    road.From = newIndex[road.From];
+    road.To = newIndex[road.To];
+    roads.push_back(std::move(road));
+  }
+  std::vector<NoTurn> noTurns;
+  for (const NoTurn& t : noTurns_) {
+    if (newIndex[t.At] >= 0 && newIndex[t.From] >= 0 && newIndex[t.To] >= 0) {
+      noTurns.push_back({newIndex[t.At], newIndex[t.From], newIndex[t.To]});
+    }
+  }
+  return RoadNetwork(laneWidth_, std::move(nodes), std::move(roads), noTurns);
+}
+
+float RoadNetwork::Separation(Vector3 a, Vector3 b) {
+  const float above = std::abs(a.y - b.y) - HeightTolerance;
+  return FlatDistance(a, b) + (above > 0 ? kHeightWeight * above : 0);
 }
 
 float RoadNetwork::Setback(int node) const {
@@ -95,12 +134,13 @@ void RoadNetwork::BuildLanes() {
   for (std::size_t r = 0; r < roads_.size(); ++r) {
     const Road& road = roads_[r];
     auto addDirection = [&](int from, int to) {
-      const Vector3 a = Flat(nodes_[from].Position);
-      const Vector3 b = Flat(nodes_[to].Position);
+      const Vector3 a = nodes_[from].Position;
+      const Vector3 b = nodes_[to].Position;
       const float length = FlatDistance(a, b);
-      const Vector3 d = (b - a).Normalized();
-      const float sa = std::min(Setback(from), kMaxSetbackShare * length);
-      const float sb = std::min(Setback(to), kMaxSetbackShare * length);
+      const Vector3 d = Flat(b - a).Normalized();
+      // Setbacks are measured on the plan; a ramp's lanes keep its slope.
+      const float sa = std::min(Setback(from), kMaxSetbackShare * length) / length;
+      const float sb = std::min(Setback(to), kMaxSetbackShare * length) / length;
       for (int k = 0; k < road.Lanes; ++k) {
         const Vector3 offset = RightOf(d) * (laneWidth_ * (static_cast<float>(k) + 0.5f));
         Lane lane;
@@ -108,10 +148,10 @@ void RoadNetwork::BuildLanes() {
         lane.From = from;
         lane.To = to;
         lane.Index = k;
-        lane.Start = a + d * sa + offset;
-        lane.End = b - d * sb + offset;
-        lane.Direction = d;
-        lane.Length = FlatDistance(lane.Start, lane.End);
+        lane.Start = a + (b - a) * sa + offset;
+        lane.End = b - (b - a) * sb + offset;
+        lane.Direction = (lane.End - lane.Start).Normalized();
+        lane.Length = Vector3::Distance(lane.Start, lane.End);
         lane.Speed = road.SpeedKmh * kKmhToMs;
         lanesInto_[to].push_back(static_cast<int>(lanes_.size()));
         lanes_.push_back(lane);
@@ -122,7 +162,8 @@ void RoadNetwork::BuildLanes() {
   }
 }
 
-void RoadNetwork::BuildTurns(const std::vector<NoTurn>& noTurns) {
+void RoadNetwork::BuildTurns() {
+  const std::vector<NoTurn>& noTurns = noTurns_;
   turnsFrom_.assign(lanes_.size(), {});
   turnsInto_.assign(lanes_.size(), {});
   std::vector<std::vector<int>> lanesOutOf(nodes_.size());
@@ -144,9 +185,11 @@ void RoadNetwork::BuildTurns(const std::vector<NoTurn>& noTurns) {
     return in.Index == inLanes - 1 && out.Index > in.Index;
   };
   auto feeds = [&](const Lane& in, const Lane& out, bool strict) {
-    const float ahead = Vector3::Dot(in.Direction, out.Direction);
+    const Vector3 inPlan = Flat(in.Direction).Normalized();
+    const Vector3 outPlan = Flat(out.Direction).Normalized();
+    const float ahead = Vector3::Dot(inPlan, outPlan);
     if (!strict || ahead > kStraightCos || in.Road == out.Road) return feedsStraight(in, out);
-    const bool left = Vector3::Cross(in.Direction, out.Direction).y < 0;
+    const bool left = Vector3::Cross(inPlan, outPlan).y < 0;
     return left ? in.Index == 0 : in.Index == roads_[in.Road].Lanes - 1;
   };
   auto addTurn = [&](int node, int from, int to) {
@@ -156,7 +199,7 @@ void RoadNetwork::BuildTurns(const std::vector<NoTurn>& noTurns) {
     turn.Node = node;
     turn.FromLane = from;
     turn.ToLane = to;
-    const float gap = FlatDistance(in.End, out.Start);
+    const float gap = Vector3::Distance(in.End, out.Start);
     if (Vector3::Dot(in.Direction, out.Direction) > 0.999f || gap < 0.05f) {
       turn.Path = {in.End, out.Start};
     } else {
@@ -238,7 +281,7 @@ RoadNetwork::LanePoint RoadNetwork::PointOnLane(int lane, Vector3 p) const {
   result.Lane = lane;
   result.Along = Project(l.Start, l.End, p) * l.Length;
   result.Point = PointAt(lane, result.Along);
-  result.Distance = FlatDistance(result.Point, p);
+  result.Distance = Separation(result.Point, p);
   return result;
 }
 
@@ -257,9 +300,10 @@ float RoadNetwork::DistanceFromNetwork(Vector3 p) const {
   for (const Road& road : roads_) {
     const Vector3 a = nodes_[road.From].Position;
     const Vector3 b = nodes_[road.To].Position;
-    const Vector3 nearest = Vector3::Lerp(Flat(a), Flat(b), Project(a, b, p));
+    const Vector3 nearest = Vector3::Lerp(a, b, Project(a, b, p));
     const float halfWidth = static_cast<float>(road.Lanes) * laneWidth_;
-    best = std::min(best, std::max(0.0f, FlatDistance(nearest, p) - halfWidth));
+    const float across = std::max(0.0f, FlatDistance(nearest, p) - halfWidth);
+    best = std::min(best, across + Separation({0, nearest.y, 0}, {0, p.y, 0}));
   }
   return best;
 }

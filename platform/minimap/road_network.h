@@ -9,8 +9,10 @@
 
 namespace sb {
 
-// The town's roads as one graph, read by the traffic, the minimap, the guide arrow and the
-// autopilot. World metres on the ground plane (Y = 0), right-hand traffic.
+// The town's roads and the car park's aisles and ramps as one graph, read by the traffic, the
+// minimap, the guide arrow and the autopilot. World metres, right-hand traffic. Nodes have a
+// height (the car park's decks lie above one another), and a point is near a lane only at about
+// its height: a bus on the second deck is never put on the first deck's aisle below it.
 //
 // A road is a straight piece between two nodes with `Lanes` lanes in each direction (a one-way
 // road only from `From` to `To`). Each direction's lane k runs laneWidth * (k + 0.5) to the
@@ -36,6 +38,7 @@ class RoadNetwork {
     int Lanes = 1;
     float SpeedKmh = 40;
     bool OneWay = false;
+    bool Traffic = true;  // false for the car park's aisles and ramps: no traffic drives there
   };
 
   // One directed lane of a road.
@@ -46,7 +49,7 @@ class RoadNetwork {
     int Index = 0;  // 0 next to the centreline
     Vector3 Start;
     Vector3 End;
-    Vector3 Direction;  // unit, from Start to End
+    Vector3 Direction;  // unit, from Start to End (up or down a ramp)
     float Length = 0;
     float Speed = 0;  // metres per second
   };
@@ -65,7 +68,7 @@ class RoadNetwork {
     int Lane = -1;
     float Along = 0;  // metres from the lane's start
     Vector3 Point;
-    float Distance = 0;  // from the point asked about, on the ground plane
+    float Distance = 0;  // from the point asked about, as Separation measures it
   };
 
   struct Route {
@@ -100,13 +103,22 @@ class RoadNetwork {
   std::optional<int> FindNode(const std::string& id) const;
   std::optional<int> FindRoad(const std::string& id) const;
   bool Empty() const { return lanes_.empty(); }
+  // The roads open to traffic and the nodes they use (in the same order), as a network of its
+  // own: what the traffic drives, the pedestrians walk beside and the town draws as streets.
+  RoadNetwork Streets() const;
+
+  // How far apart two points are for the network's look-ups: metres on the ground plane, plus
+  // ten times any difference in height beyond HeightTolerance (a point a storey above a lane is
+  // some 30 m further from it than its plan distance).
+  static float Separation(Vector3 a, Vector3 b);
+  static constexpr float HeightTolerance = 2;
 
   // The point on any lane's centre nearest to `p`; Lane is -1 on an empty network.
   LanePoint NearestLanePoint(Vector3 p) const;
   // The nearest point of one lane's centre.
   LanePoint PointOnLane(int lane, Vector3 p) const;
-  // Metres from `p` to the nearest carriageway (0 on a road or in a junction); infinity on an
-  // empty network.
+  // Metres from `p` to the nearest carriageway (0 on a road or in a junction, at its height);
+  // infinity on an empty network.
   float DistanceFromNetwork(Vector3 p) const;
   // The shortest drive (A*) from the lane point nearest `from` to the one nearest `to`. With a
   // `heading`, a start in the lane against it is taken only when it saves a long way round.
@@ -120,7 +132,7 @@ class RoadNetwork {
   };
 
   void BuildLanes();
-  void BuildTurns(const std::vector<NoTurn>& noTurns);
+  void BuildTurns();
   float Setback(int node) const;
   std::vector<Candidate> CandidatesNear(Vector3 p, std::optional<Vector3> heading) const;
   Vector3 PointAt(int lane, float along) const;
@@ -130,6 +142,7 @@ class RoadNetwork {
   std::vector<Road> roads_;
   std::vector<Lane> lanes_;
   std::vector<Turn> turns_;
+  std::vector<NoTurn> noTurns_;
   std::vector<std::vector<int>> turnsFrom_;
   std::vector<std::vector<int>> turnsInto_;
   std::vector<std::vector<int>> lanesInto_;

@@ -18,6 +18,7 @@ constexpr std::uintmax_t kMaxFileBytes = 8 << 20;
 constexpr int kMaxLanes = 4;
 constexpr double kMaxSpeedKmh = 130;
 constexpr double kMaxCoordinate = 100000;
+constexpr double kMaxHeight = 1000;
 // Shorter than this a road has no room for a lane.
 constexpr double kMinRoadLength = 0.5;
 
@@ -111,7 +112,8 @@ RoadNetwork RoadNetworkLoader::Parse(const std::string& text, const std::string&
     RoadNetwork::Node node;
     node.Id = r.Id(o, path, "id");
     if (nodeIndex.contains(node.Id)) r.Fail(path + ".id", "\"" + node.Id + "\" is used twice");
-    node.Position = {static_cast<float>(r.Number(o, path, "x", -kMaxCoordinate, kMaxCoordinate)), 0,
+    node.Position = {static_cast<float>(r.Number(o, path, "x", -kMaxCoordinate, kMaxCoordinate)),
+                     static_cast<float>(r.Number(o, path, "y", -kMaxHeight, kMaxHeight, 0)),
                      static_cast<float>(r.Number(o, path, "z", -kMaxCoordinate, kMaxCoordinate))};
     node.Kind = KindOf(r, o, path);
     node.Signals = r.Bool(o, path, "signals", false);
@@ -142,8 +144,8 @@ RoadNetwork RoadNetworkLoader::Parse(const std::string& text, const std::string&
     road.From = nodeNamed(o, path, "from");
     road.To = nodeNamed(o, path, "to");
     const Vector3 span = nodes[road.To].Position - nodes[road.From].Position;
-    if (span.Magnitude() < kMinRoadLength) {
-      r.Fail(path, "road of zero length (its nodes are at the same place)");
+    if (Vector3{span.x, 0, span.z}.Magnitude() < kMinRoadLength) {
+      r.Fail(path, "road of zero length (its nodes are at the same place on the plan)");
     }
     const auto pair = std::minmax(road.From, road.To);
     if (const auto twin = roadBetween.find(pair); twin != roadBetween.end()) {
@@ -156,6 +158,7 @@ RoadNetwork RoadNetworkLoader::Parse(const std::string& text, const std::string&
     road.Lanes = static_cast<int>(r.Number(o, path, "lanes", 1, kMaxLanes, 1));
     road.SpeedKmh = static_cast<float>(r.Number(o, path, "speed", 5, kMaxSpeedKmh, 40));
     road.OneWay = r.Bool(o, path, "oneWay", false);
+    road.Traffic = r.Bool(o, path, "traffic", true);
     roads.push_back(std::move(road));
   }
 

@@ -88,6 +88,61 @@ TEST(Content, TheShippedFilesAreSound) {
   }
 }
 
+// Every multistorey level's way, from its start through its checkpoints to its bay, as the
+// minimap and the autopilot find it: each point of it is on the apron, a deck or a ramp at its
+// own height (never through a deck to the one above or below), clear of the walls and pillars.
+TEST(Content, TheCarParkIsRoutedUpItsRampsDeckByDeck) {
+  const fs::path dir = PlayContent::Directory(nullptr);
+  const PlayContent c = PlayContent::Load(dir, dir / "levels.json");
+  ASSERT_TRUE(c.HasCarPark && c.HasRoads);
+  const Vector3 origin = c.CarPark.Origin;
+  auto onSurface = [&](Vector3 p) {
+    for (const auto& area : c.CarPark.Drivable) {
+      const float h = area.HeightAt(p.x, p.z);
+      if (h >= 0 && std::abs(h - p.y) <= 1) return true;
+    }
+    return false;
+  };
+  // Plan metres from p to the nearest wall or pillar standing at its height.
+  auto clearance = [&](Vector3 p) {
+    float nearest = 1e9f;
+    for (const auto& o : c.CarPark.Objects) {
+      if (o.Kind != "wall" && o.Kind != "pillar") continue;
+      const Vector3 at = o.Pose.Position;
+      if (at.y + o.Size.y / 2 < p.y + 0.3f || at.y - o.Size.y / 2 > p.y + 3) continue;
+      const float dx = std::max(0.0f, std::abs(p.x - at.x) - o.Size.x / 2);
+      const float dz = std::max(0.0f, std::abs(p.z - at.z) - o.Size.z / 2);
+      nearest = std::min(nearest, std::hypot(dx, dz));
+    }
+    return nearest;
+  };
+  int climbs = 0;
+  for (const auto& level : c.Levels.Multistorey) {
+    SCOPED_TRACE(level.Title);
+    std::vector<ContentPose> way = level.CheckPoints;
+    way.push_back(level.ParkingBay.Pose);
+    ContentPose from = level.Start;
+    for (const ContentPose& to : way) {
+      const auto route = c.Roads.FindRoute(from.Position + origin, to.Position + origin);
+      ASSERT_TRUE(route.Found) << "to " << to.Position.x << "," << to.Position.y << ","
+                               << to.Position.z;
+      climbs += to.Position.y > from.Position.y + 1;
+      for (std::size_t i = 1; i < route.Points.size(); ++i) {
+        const Vector3 a = route.Points[i - 1] - origin, b = route.Points[i] - origin;
+        const int steps = static_cast<int>(Vector3::Distance(a, b)) + 1;
+        for (int k = 0; k <= steps; ++k) {
+          const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(k) / steps);
+          ASSERT_TRUE(onSurface(p)) << "off the decks at " << p.x << "," << p.y << "," << p.z;
+          ASSERT_GE(clearance(p), 1.25f) << "against a wall at " << p.x << "," << p.y << "," << p.z;
+        }
+      }
+      EXPECT_NEAR(route.Points.back().y - origin.y, to.Position.y, 1.0f);
+      from = to;
+    }
+  }
+  EXPECT_GE(climbs, 15);  // every ramp is climbed by several levels
+}
+
 struct Fault {
   const char* Name;
   std::function<void(ContentCopy&)> Change;
@@ -142,6 +197,12 @@ TEST(Content, EachFaultIsRefusedWithFileLevelAndField) {
       {"car-park checkpoint in the air",
        [](ContentCopy& c) { c.levels["multistorey"][2]["checkpoints"][1]["y"] = 12; },
        {"multistorey[2] \"Up the Ramp\"", ".checkpoints[1]", "off the car park"}},
+      {"car-park checkpoint off the aisles",
+       [](ContentCopy& c) {
+         c.levels["multistorey"][3]["checkpoints"][2] = {
+             {"x", -25}, {"y", 5}, {"z", -25}, {"heading", 0}};
+       },
+       {"multistorey[3] \"Reverse on Deck One\"", ".checkpoints[2]", "off the road network"}},
       {"unknown kind of object",
        [](ContentCopy& c) { c.town["objects"][3]["kind"] = "castle"; },
        {"town.json", "objects[3].kind", "unknown kind \"castle\""}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -134,7 +135,7 @@ TEST(RoadNetworkTest, NearestPointsAndDistanceFromTheRoads) {
   for (const Case& c : {Case{{2, 0, 50}, 0},       // in a lane
                         Case{{100, 0, 100}, 0},    // in a junction
                         Case{{23.5f, 0, 50}, 20},  // 20 m off the carriageway's edge
-                        Case{{50, 5, 250}, 46.5f}}) {
+                        Case{{50, 0, 250}, 46.5f}}) {
     EXPECT_NEAR(net.DistanceFromNetwork(c.p), c.distance, 1e-3f) << c.p.x << "," << c.p.z;
   }
   const RoadNetwork empty;
@@ -200,6 +201,56 @@ TEST(RoadNetworkTest, RoutesKeepToOneWaysAndNoTurnsAndFailWhenUnreachable) {
   EXPECT_TRUE(net.FindRoute({510, 0, 500}, {590, 0, 500}).Found);
 }
 
+// Two levels of a car park, one above the other: the ground aisle G0-G1 runs north, a ramp
+// climbs south from G2 to T at the east side, and the deck aisle D0-D1 lies 5 m straight above
+// the ground aisle. The deck is closed to traffic.
+constexpr const char* kTwoDecks = R"({
+  "nodes": [{"id":"G0","x":0,"z":0},{"id":"G1","x":0,"z":60},{"id":"G2","x":30,"z":60},
+            {"id":"T","x":30,"y":5,"z":0},{"id":"D0","x":0,"y":5,"z":0},
+            {"id":"D1","x":0,"y":5,"z":60,"kind":"end"}],
+  "roads": [{"id":"G","from":"G0","to":"G1"},{"id":"GE","from":"G1","to":"G2"},
+            {"id":"RAMP","from":"G2","to":"T","traffic":false},
+            {"id":"DS","from":"T","to":"D0","traffic":false},
+            {"id":"D","from":"D0","to":"D1","traffic":false}]})";
+
+TEST(RoadNetworkTest, DecksAboveOneAnotherKeepToTheirOwnHeight) {
+  const RoadNetwork net = Load(kTwoDecks);
+  const int deck = *net.FindRoad("D");
+  const int ground = *net.FindRoad("G");
+  // The same place on the plan snaps to the aisle at its own height.
+  EXPECT_EQ(net.Lanes()[net.NearestLanePoint({1, 5, 30}).Lane].Road, deck);
+  EXPECT_EQ(net.Lanes()[net.NearestLanePoint({1, 0.5f, 30}).Lane].Road, ground);
+  EXPECT_NEAR(net.NearestLanePoint({1, 5, 30}).Point.y, 5, 1e-4f);
+  EXPECT_EQ(net.DistanceFromNetwork({1, 5, 30}), 0);
+  // Halfway between the levels there is no road above the aisles, only the ramp.
+  EXPECT_GT(net.DistanceFromNetwork({1, 2.5f, 30}), 4);
+  EXPECT_EQ(net.DistanceFromNetwork({30, 2.5f, 30}), 0);
+
+  // Up: from the ground aisle to the deck right above it is the long way, up the ramp.
+  const auto up = net.FindRoute({1.75f, 0, 10}, {-1.75f, 5, 30}, Vector3{0, 0, 1});
+  ExpectDrivable(net, up);
+  EXPECT_GT(up.Length, 150);
+  EXPECT_NE(std::find(up.Lanes.begin(), up.Lanes.end(), LaneOf(net, "G2", "T")), up.Lanes.end());
+  EXPECT_NEAR(up.Points.back().y, 5, 1e-3f);
+  for (std::size_t i = 1; i < up.Points.size(); ++i) {
+    const Vector3 a = up.Points[i - 1], b = up.Points[i];
+    const float plan = std::hypot(b.x - a.x, b.z - a.z);
+    EXPECT_LE(std::abs(b.y - a.y), plan * 0.1f + 1e-3f) << "a jump between levels at " << i;
+  }
+  // Down again: the same ramp, the other way.
+  const auto down = net.FindRoute({-1.75f, 5, 30}, {1.75f, 0, 30});
+  ExpectDrivable(net, down);
+  EXPECT_NE(std::find(down.Lanes.begin(), down.Lanes.end(), LaneOf(net, "T", "G2")),
+            down.Lanes.end());
+
+  // The traffic's streets: the ground roads and only the nodes they use, in the file's order.
+  const RoadNetwork streets = net.Streets();
+  ASSERT_EQ(streets.Roads().size(), 2u);
+  ASSERT_EQ(streets.Nodes().size(), 3u);
+  EXPECT_EQ(streets.Nodes()[2].Id, "G2");
+  EXPECT_EQ(streets.Nodes()[streets.Roads()[1].To].Id, "G2");
+}
+
 TEST(RoadNetworkLoaderTest, BrokenFilesNameTheFileAndTheField) {
   const std::string twoNodes = R"("nodes":[{"id":"A","x":0,"z":0},{"id":"B","x":50,"z":0}])";
   struct Case {
@@ -218,6 +269,15 @@ TEST(RoadNetworkLoaderTest, BrokenFilesNameTheFileAndTheField) {
       {"no x", R"({"nodes":[{"id":"A","z":0}],"roads":[]})", "roads.json: nodes[0].x: missing"},
       {"text x", R"({"nodes":[{"id":"A","x":"0","z":0}],"roads":[]})",
        "roads.json: nodes[0].x: expected a number"},
+      {"text y", R"({"nodes":[{"id":"A","x":0,"y":"up","z":0}],"roads":[]})",
+       "roads.json: nodes[0].y: expected a number"},
+      {"traffic not a flag",
+       "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"B","traffic":1}]})",
+       "roads.json: roads[0].traffic: expected true or false"},
+      {"one above the other",
+       R"({"nodes":[{"id":"A","x":5,"z":5},{"id":"B","x":5,"y":5,"z":5}],
+           "roads":[{"id":"R","from":"A","to":"B"}]})",
+       "roads.json: roads[0]: road of zero length"},
       {"bad kind", R"({"nodes":[{"id":"A","x":0,"z":0,"kind":"ramp"}],"roads":[]})",
        "roads.json: nodes[0].kind: expected"},
       {"unknown node", "{" + twoNodes + R"(,"roads":[{"id":"R","from":"A","to":"C"}]})",

@@ -174,7 +174,8 @@ class TrafficSoakTest : public TrafficTest, public ::testing::WithParamInterface
 TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuck) {
   if (GetParam()) {
     Build(std::make_shared<const RoadNetwork>(
-              RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")),
+              RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")
+                  .Streets()),
           34, 4, 2);
   } else {
     Build(34, 4, 2);
@@ -277,9 +278,10 @@ TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGetting
 // On the town the traffic keeps round the bus: left behind, a car comes back near it, out of
 // sight and never on top of it.
 TEST_F(TrafficTest, TheTrafficFollowsTheBusRoundTheTown) {
-  Build(std::make_shared<const RoadNetwork>(
-            RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")),
-        30, 0, 0);
+  Build(
+      std::make_shared<const RoadNetwork>(
+          RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json").Streets()),
+      30, 0, 0);
   traffic->KeepWithin = 250;
   auto busAt = [&](const RoadNetwork::Node& node) {
     busBox->GetTransform().SetPosition(node.Position);
