@@ -359,6 +359,45 @@ for n in nodes.values():
         hw = 2 * LANE
         obj("crossing", x + ax * (hw + 3), z + az * (hw + 3), (90 * k) % 360, width=2 * hw)
 
+def clear_of_roundabout(objects):
+    """The blocks round the roundabout reach into its ring: what stands on the ring goes, and a
+    fence across it keeps only its parts outside."""
+    cx, cz = pos(ROUNDABOUT[0]), pos(ROUNDABOUT[1])
+    clear = ROUNDABOUT_RADIUS + LANE + 1.5 + 1.0  # the ring's asphalt and a metre more
+    kept = []
+    for o in objects:
+        if o["kind"] in ("asphalt", "concrete", "pavement", "water", "bay", "crossing", "bridge"):
+            kept.append(o)
+            continue
+        if o["kind"] in ("fence", "hedge"):
+            # Along z at heading 0 or 180, along x at 90 or 270.
+            along_x = o.get("heading", 0) % 180 == 90
+            half = o["length"] / 2
+            a, b = (o["x"] - half, o["x"] + half) if along_x else (o["z"] - half, o["z"] + half)
+            off = abs(o["z"] - cz) if along_x else abs(o["x"] - cx)
+            c = cx if along_x else cz
+            if off >= clear:
+                kept.append(o)
+                continue
+            reach = math.sqrt(clear * clear - off * off)
+            for lo, hi in ((a, min(b, c - reach)), (max(a, c + reach), b)):
+                if hi - lo > 1:
+                    piece = dict(o, length=r1(hi - lo))
+                    piece["x" if along_x else "z"] = r1((lo + hi) / 2)
+                    kept.append(piece)
+            continue
+        w, d = (o["size"][0], o["size"][2]) if len(o.get("size", [])) == 3 else (1.0, 1.0)
+        if o.get("heading", 0) % 180 == 90:
+            w, d = d, w
+        dx = max(abs(o["x"] - cx) - w / 2, 0)
+        dz = max(abs(o["z"] - cz) - d / 2, 0)
+        if math.hypot(dx, dz) >= clear:
+            kept.append(o)
+    return kept
+
+
+objects = clear_of_roundabout(objects)
+
 SCHOOL_STOP = {"x": r1(pos(SCHOOL_BLOCK[0]) + SPACING / 2), "z": r1(pos(SCHOOL_BLOCK[1]) + LANE / 2),
                "heading": 270}
 obj("bus_stop", SCHOOL_STOP["x"] - 3, SCHOOL_STOP["z"] + LANE / 2 + PAVEMENT - 0.5, 270)

@@ -32,6 +32,17 @@ constexpr float kBackOff = 6;            // metres backed off when stuck
 // slowly, as a driver edges past a car that lets them through.
 constexpr double kPatienceSeconds = 5;
 constexpr float kEdgingSpeed = 1.5f;
+constexpr float kInTheWay = 2.6f;  // metres from the route's centre: in the bus's way
+// Turning round: begun this far (rear axle) before the path turns back, at walking pace; a
+// leg ends this close to something solid, and a reverse leg after this many metres.
+constexpr float kTurnLead = 8;
+constexpr float kTurnSpeed = 2.2f;
+constexpr float kTurnRoom = 1.2f;
+constexpr float kTurnBackLeg = 8;
+constexpr float kTurnedRound = 0.5f;  // radians from the way back that count as facing it
+constexpr float kHalfLength = 6.2f;   // centre to bumper
+constexpr float kHalfWidth = 1.2f;
+constexpr float kWheelbase = 6.2f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -58,6 +69,14 @@ float LockAt(const CarController& bus) {
   return bus.MaxSteerAngle + (bus.SteerAngleAtTopSpeed - bus.MaxSteerAngle) * share;
 }
 
+// The circle the bus's rear axle drives on full lock at the pace of a junction turn.
+float TurningRadius(const CarController& bus) {
+  constexpr float kTurnPace = 11;  // km/h
+  const float share = std::clamp(kTurnPace / std::max(bus.MaxSpeed, 1.0f), 0.0f, 1.0f);
+  const float lock = bus.MaxSteerAngle + (bus.SteerAngleAtTopSpeed - bus.MaxSteerAngle) * share;
+  return kWheelbase / std::tan(lock / 57.29578f);
+}
+
 }  // namespace
 
 BusDriver::BusDriver() = default;
@@ -65,6 +84,7 @@ BusDriver::~BusDriver() = default;
 
 void BusDriver::Reset() {
   target_ = nullptr;
+  turn_ = TurnPhase::None;
   plannedAt_ = -1;
   reversing_ = false;
   bayTries_ = 0;
@@ -111,7 +131,7 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   }
   points.push_back(end);
   if (kind == Arrival::Bay) points.push_back(Flat(to));
-  tracker_.SetPath(std::move(points), kCruise);
+  tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
 }
 
 const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed) const {
@@ -120,14 +140,20 @@ const GameObject* BusDriver::Blocker(World& world, const CarController& bus, flo
   const Transform& t = bus.GetTransform();
   const Vector3 forward = Unit(t.Forward());
   const float range = 5 + speed * 0.6f + speed * speed / (2 * PathTracker::kBraking);
+  const Vector3 right{forward.z, 0, -forward.x};
   for (float side : {-0.9f, 0.0f, 0.9f}) {
-    const Vector3 right{forward.z, 0, -forward.x};
     const Vector3 origin = t.Position() + forward * 6.2f + right * side + Vector3{0, 1.0f, 0};
-    for (const RaycastHit& hit : physics->RaycastAll(origin, forward, range)) {
+    std::vector<RaycastHit> hits = physics->RaycastAll(origin, forward, range);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+    for (const RaycastHit& hit : hits) {
       const Collider* c = hit.HitCollider;
       if (!c || c->IsTrigger || c->Object().IsDescendantOf(bus.Object())) continue;
-      // Moving things only: cars and people carry a body, the town does not.
-      if (!c->Object().GetComponentInParent<Rigidbody>()) continue;
+      // Nothing is seen through a wall or a fence.
+      if (!c->Object().GetComponentInParent<Rigidbody>()) break;
+      // Moving things (cars and people carry a body) count only on the bus's own way: not a
+      // car in the other lane of a bend or on the road beyond a car park's fence.
+      if (tracker_.DistanceFromPathAhead(hit.Point, range + 8) > kInTheWay) continue;
       return &c->Object();
     }
   }
@@ -209,6 +235,7 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
   v.Forward = bus->GetTransform().Forward();
   v.Speed = bus->ForwardSpeed() / kKmh;
   v.Lock = LockAt(*bus);
+  v.Wheelbase = kWheelbase;
   v.Reverse = reversing_;
   if (plannedAt_ < 0) {
     Plan(world, *bus, to, kind, bayForward);
@@ -221,6 +248,18 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     c = tracker_.Track(v);
   }
   remaining_ = c.Remaining;
+  if (turn_ == TurnPhase::None && !reversing_ && c.ToTurnAround >= 0 &&
+      c.ToTurnAround < kTurnLead) {
+    turn_ = TurnPhase::Forward;
+    turnLeft_ = c.TurnLeft;
+    turnHeading_ = Unit(c.TurnHeading);
+    phaseFrom_ = Flat(v.Position);
+    phaseSince_ = now;
+  }
+  if (turn_ != TurnPhase::None) {
+    TurnRound(world, *bus, now);
+    return false;
+  }
   float speed = c.Speed;
   if (kind == Arrival::Pass) speed = std::max(speed, 4.0f);  // a checkpoint is driven through
   if (kind == Arrival::Bay && !reversing_) {
@@ -257,9 +296,14 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
       reversing_ = false;
       plannedAt_ = -1;
     } else {
+      // Back off towards the side away from the steering, so the nose points further into
+      // the turn that was missed when it goes on.
       reversing_ = true;
       const Vector3 here = Flat(bus->GetTransform().Position());
-      tracker_.SetPath({here, here - Unit(bus->GetTransform().Forward()) * kBackOff}, 2.0f);
+      const Vector3 forward = Unit(bus->GetTransform().Forward());
+      const Vector3 right{forward.z, 0, -forward.x};
+      const float side = c.Steer > 0.3f ? -2.0f : c.Steer < -0.3f ? 2.0f : 0.0f;
+      tracker_.SetPath({here, here - forward * kBackOff + right * side}, 2.0f);
     }
     return false;
   }
@@ -287,6 +331,58 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     standingSince_ = -1;
   }
   return false;
+}
+
+float BusDriver::Room(World& world, const CarController& bus, bool ahead) const {
+  auto* physics = world.Services().Get<Physics>();
+  constexpr float kLook = 4;
+  if (!physics) return kLook;
+  const Transform& t = bus.GetTransform();
+  const Vector3 forward = Unit(t.Forward()) * (ahead ? 1.0f : -1.0f);
+  const Vector3 right{forward.z, 0, -forward.x};
+  float room = kLook;
+  for (float side : {-1.0f, 0.0f, 1.0f}) {
+    const Vector3 origin =
+        t.Position() + forward * kHalfLength + right * (side * kHalfWidth) + Vector3{0, 1.0f, 0};
+    // Straight on, and splayed out at the corners, where a turning bus meets things first.
+    const Vector3 splay = Unit(forward + right * (side * 0.6f));
+    for (Vector3 direction : {forward, splay}) {
+      for (const RaycastHit& hit : physics->RaycastAll(origin, direction, kLook)) {
+        const Collider* c = hit.HitCollider;
+        if (!c || c->IsTrigger || c->Object().IsDescendantOf(bus.Object())) continue;
+        room = std::min(room, hit.Distance);
+      }
+    }
+  }
+  return room;
+}
+
+void BusDriver::TurnRound(World& world, const CarController& bus, double now) {
+  const Vector3 here = Flat(bus.GetTransform().Position());
+  const Vector3 forward = Unit(bus.GetTransform().Forward());
+  const float facing =
+      std::acos(std::clamp(forward.x * turnHeading_.x + forward.z * turnHeading_.z, -1.0f, 1.0f));
+  if (facing < kTurnedRound) {
+    turn_ = TurnPhase::None;
+    tracker_.SkipTurnAround();
+    return;
+  }
+  const float moved = FlatLength(here - phaseFrom_);
+  const bool still = std::fabs(bus.ForwardSpeed()) / kKmh < 0.3f;
+  const bool stuck = still && now - phaseSince_ > kPushingSeconds;
+  const float steer = turnLeft_ ? -1.0f : 1.0f;
+  const bool forwards = turn_ == TurnPhase::Forward;
+  Apply(world, bus, forwards ? steer : -steer, kTurnSpeed, !forwards);
+  const bool leg = forwards ? (moved > 1 && Room(world, bus, true) < kTurnRoom) || stuck
+                            : moved > kTurnBackLeg ||
+                                  (moved > 1 && Room(world, bus, false) < kTurnRoom) || stuck;
+  if (leg) {
+    turn_ = forwards ? TurnPhase::Reverse : TurnPhase::Forward;
+    phaseFrom_ = here;
+    phaseSince_ = now;
+  } else if (!still) {
+    phaseSince_ = now;
+  }
 }
 
 }  // namespace sb

@@ -48,6 +48,12 @@ class BusDriver {
   // The moving thing in the bus's way, or null.
   const GameObject* Blocker(World& world, const CarController& bus, float speed) const;
   const RoadNetwork* Network(World& world);
+  // Turning round where the path turns back on itself: forwards on full lock, and backwards on
+  // the other lock whenever the nose or the tail runs out of room, until the bus faces the way
+  // back.
+  void TurnRound(World& world, const CarController& bus, double now);
+  // Metres of room before the bus's nose (or behind its tail) to anything solid, up to a few.
+  float Room(World& world, const CarController& bus, bool ahead) const;
 
   PathTracker tracker_;
   const GameObject* target_ = nullptr;
@@ -62,6 +68,12 @@ class BusDriver {
   int bayTries_ = 0;
   double standingSince_ = -1;
   double stuckSince_ = -1;
+  enum class TurnPhase { None, Forward, Reverse };
+  TurnPhase turn_ = TurnPhase::None;
+  bool turnLeft_ = false;
+  Vector3 turnHeading_;
+  Vector3 phaseFrom_;
+  double phaseSince_ = 0;
   std::unique_ptr<RoadNetwork> network_;
   bool networkLoaded_ = false;
 };

@@ -17,15 +17,87 @@ float Length(Vector3 v) {
   return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-}  // namespace
+float TurnAt(const std::vector<Vector3>& p, std::size_t j) {
+  const Vector3 a = p[j] - p[j - 1];
+  const Vector3 b = p[j + 1] - p[j];
+  return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
+}
 
-void PathTracker::SetPath(std::vector<Vector3> points, float cruise) {
-  points_.clear();
+Vector3 Unit(Vector3 v) {
+  const float l = Length(v);
+  return l > 0 ? v * (1.0f / l) : Vector3{0, 0, 1};
+}
+
+float Dot(Vector3 a, Vector3 b) {
+  return a.x * b.x + a.z * b.z;
+}
+
+std::vector<Vector3> WithoutRepeats(const std::vector<Vector3>& points) {
+  std::vector<Vector3> out;
   for (Vector3 p : points) {
     p = Flat(p);
     // Points closer than a few centimetres give no direction.
-    if (points_.empty() || Length(p - points_.back()) > 0.05f) points_.push_back(p);
+    if (out.empty() || Length(p - out.back()) > 0.05f) out.push_back(p);
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Vector3> PathTracker::FitCorners(const std::vector<Vector3>& p, float radius) {
+  const std::size_t n = p.size();
+  if (n < 3 || radius <= 0) return p;
+  std::vector<Vector3> out{p.front()};
+  std::size_t i = 1;
+  while (i + 1 < n) {
+    if (std::fabs(TurnAt(p, i)) < 0.05f) {
+      out.push_back(p[i++]);
+      continue;
+    }
+    // The corner: the run of points where the path bends.
+    std::size_t j = i;
+    float turned = TurnAt(p, i), span = 0;
+    while (j + 2 < n && std::fabs(TurnAt(p, j + 1)) >= 0.05f && span < 25) {
+      span += Length(p[j + 1] - p[j]);
+      turned += TurnAt(p, ++j);
+    }
+    const float angle = std::fabs(turned);
+    const Vector3 in = Unit(p[i] - p[i - 1]), out1 = Unit(p[j + 1] - p[j]);
+    const float cross = in.x * out1.z - in.z * out1.x;
+    bool fitted = false;
+    if (angle > 0.5f && angle < kTurnAroundAngle && std::fabs(cross) > 0.1f &&
+        (span <= 0 || span / angle < radius)) {
+      // Where the straight before meets the straight after.
+      const Vector3 d = p[j] - p[i];
+      const float s = (d.x * out1.z - d.z * out1.x) / cross;
+      const Vector3 corner = p[i] + in * s;
+      const float before = Dot(corner - p[i - 1], in), after = Dot(p[j + 1] - corner, out1);
+      const float tangent = std::min({radius * std::tan(angle / 2), before - 0.1f, after - 0.1f});
+      if (tangent > Dot(corner - p[i], in) + 0.2f) {
+        const float r = tangent / std::tan(angle / 2);
+        const float sign = turned > 0 ? 1.0f : -1.0f;  // left turns are positive
+        const Vector3 from = corner - in * tangent;
+        const Vector3 centre = from + Vector3{-in.z, 0, in.x} * (sign * r);
+        const float a0 = std::atan2(from.z - centre.z, from.x - centre.x);
+        const int steps = std::max(2, static_cast<int>(angle / 0.15f));
+        for (int k = 0; k <= steps; ++k) {
+          const float a = a0 + sign * angle * static_cast<float>(k) / static_cast<float>(steps);
+          out.push_back(centre + Vector3{std::cos(a), 0, std::sin(a)} * r);
+        }
+        fitted = true;
+      }
+    }
+    if (!fitted) {
+      for (std::size_t k = i; k <= j; ++k) out.push_back(p[k]);
+    }
+    i = j + 1;
+  }
+  out.push_back(p.back());
+  return out;
+}
+
+void PathTracker::SetPath(std::vector<Vector3> points, float cruise, float turningRadius) {
+  points_ = FitCorners(WithoutRepeats(points), turningRadius);
   cruise_ = cruise;
   segment_ = 0;
   along_.assign(points_.size(), 0);
@@ -47,6 +119,57 @@ void PathTracker::SetPath(std::vector<Vector3> points, float cruise) {
     bendSpeed_[i] = std::min(cruise, std::sqrt(kLateralAcceleration / curvature));
   }
   bendSpeed_.back() = 0;
+  FindTurnArounds();
+}
+
+void PathTracker::FindTurnArounds() {
+  turnArounds_.clear();
+  const std::size_t n = points_.size();
+  auto turnAt = [&](std::size_t j) {
+    const Vector3 a = points_[j] - points_[j - 1];
+    const Vector3 b = points_[j + 1] - points_[j];
+    return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
+  };
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (std::fabs(turnAt(i)) < 0.05f) continue;  // a turn starts where the path bends
+    float turned = 0;
+    for (std::size_t j = i; j + 1 < n && along_[j] - along_[i] <= kTurnAroundSpan; ++j) {
+      turned += turnAt(j);
+      if (std::fabs(turned) < kTurnAroundAngle) continue;
+      const Vector3 b = points_[j + 1] - points_[j];
+      TurnAround t;
+      t.Start = along_[i];
+      t.End = along_[j + 1];
+      t.Left = turned > 0;
+      t.Heading = b * (1.0f / std::max(Length(b), 0.001f));
+      turnArounds_.push_back(t);
+      i = j + 1;
+      break;
+    }
+  }
+}
+
+float PathTracker::DistanceFromPathAhead(Vector3 p, float ahead) const {
+  if (Empty()) return std::numeric_limits<float>::max();
+  p = Flat(p);
+  float best = std::numeric_limits<float>::max();
+  const float until = along_[segment_] + ahead;
+  for (std::size_t i = segment_; i + 1 < points_.size() && along_[i] <= until; ++i) {
+    const Vector3 a = points_[i], ab = points_[i + 1] - points_[i];
+    const float len2 = ab.x * ab.x + ab.z * ab.z;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2, 0.0f, 1.0f) : 0;
+    best = std::min(best, Length(p - (a + ab * t)));
+  }
+  return best;
+}
+
+void PathTracker::SkipTurnAround() {
+  for (const TurnAround& t : turnArounds_) {
+    if (t.End <= along_[segment_]) continue;
+    while (segment_ + 2 < points_.size() && along_[segment_ + 1] < t.End) ++segment_;
+    return;
+  }
 }
 
 Vector3 PathTracker::PointAt(float distance) const {
@@ -118,6 +241,13 @@ PathTracker::Command PathTracker::Track(const Vehicle& v) {
   // Far off the path or facing away from it, creep until the nose comes round.
   if (std::fabs(alpha) > 1.0f) wanted = std::min(wanted, 2.5f);
   c.Speed = wanted;
+  for (const TurnAround& t : turnArounds_) {
+    if (t.End <= along) continue;
+    c.ToTurnAround = std::max(0.0f, t.Start - along);
+    c.TurnLeft = t.Left;
+    c.TurnHeading = t.Heading;
+    break;
+  }
   return c;
 }
 

@@ -24,26 +24,52 @@ class PathTracker {
     float Speed = 0;      // m/s wanted now
     float Remaining = 0;  // metres along the path to its end
     float OffPath = 0;    // metres from the path
+    // The next place where the path turns back on itself (a dead end, a car park's aisle):
+    // metres to where the turn starts, which way it goes and the heading after it.
+    float ToTurnAround = -1;  // negative: none ahead
+    bool TurnLeft = false;
+    Vector3 TurnHeading;
   };
 
-  // `cruise`: m/s on straight road; the path's end is a place to stop.
-  void SetPath(std::vector<Vector3> points, float cruise);
+  // `cruise`: m/s on straight road; the path's end is a place to stop. `turningRadius`: the
+  // tightest circle the bus drives (0: take corners as they are).
+  void SetPath(std::vector<Vector3> points, float cruise, float turningRadius = 0);
   const std::vector<Vector3>& Path() const { return points_; }
   bool Empty() const { return points_.size() < 2; }
   Command Track(const Vehicle& v);
+  // Metres from `p` to the stretch of path from the progress made to `ahead` metres on.
+  float DistanceFromPathAhead(Vector3 p, float ahead) const;
+  // The bus has turned round by a manoeuvre of its own: follow on from the path's way back.
+  void SkipTurnAround();
 
   static constexpr float kLateralAcceleration = 1.6f;  // m/s² in bends
   static constexpr float kBraking = 2.2f;              // m/s² planned deceleration
+  // A turn of this much within kTurnAroundSpan metres is more than a bus can make in one go.
+  static constexpr float kTurnAroundAngle = 2.6f;  // radians, about 150°
+  static constexpr float kTurnAroundSpan = 20;
 
  private:
   // The point `distance` metres along the path from its start (beyond the end: straight on).
   Vector3 PointAt(float distance) const;
   float Project(Vector3 p, float& offPath);
+  void FindTurnArounds();
+  // Corners tighter than the bus's turning circle become that circle, touching the same
+  // straight lanes before and after: the bus swings wide into the corner instead of running
+  // its nose into the other lane or its rear wheels over the kerb.
+  static std::vector<Vector3> FitCorners(const std::vector<Vector3>& points, float radius);
+
+  struct TurnAround {
+    float Start = 0;  // along the path
+    float End = 0;
+    bool Left = false;
+    Vector3 Heading;  // unit, leaving it
+  };
 
   std::vector<Vector3> points_;
   std::vector<float> along_;      // distance from the start to each point
   std::vector<float> bendSpeed_;  // m/s allowed at each point
   float cruise_ = 10;
+  std::vector<TurnAround> turnArounds_;
   std::size_t segment_ = 0;  // progress, never goes back
 };
 
