@@ -29,6 +29,8 @@
 #include "platform/vehicle/chase_camera.h"
 #include "play/arrow_follow.h"
 #include "play/back_parking_detection.h"
+#include "play/bay_marks.h"
+#include "play/checkpoint_gates.h"
 #include "play/level_handler.h"
 #include "play/parents_move.h"
 #include "play/parking_level_data.h"
@@ -36,6 +38,7 @@
 #include "play/passenger_move.h"
 #include "play/play_scene_ui.h"
 #include "play/player.h"
+#include "play/stop_progress.h"
 #include "play/target_camera.h"
 #include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
@@ -104,6 +107,23 @@ GameObject& Visual(World& w, GameObject& parent, const std::string& name, Vector
 GameObject& Patch(World& w, GameObject& parent, const std::string& name, Vector3 at, Vector3 size,
                   Color color) {
   return Visual(w, parent, name, {at.x, at.y + 0.03f, at.z}, {size.x, 0.02f, size.z}, color);
+}
+
+// The stop's hold drawn on the road: green edges on both sides of the stop's patch, out beyond
+// the bus's sides where the driver sees them, growing with the stop bar.
+void StopProgressBand(World& w, GameObject& zone) {
+  GameObject& progress = Make(w, "StopProgress", &zone);
+  auto& p = progress.AddComponent<StopProgress>();
+  p.Zone = &zone;
+  GameObject& band = Make(w, "StopProgressBand", &progress, {}, false);
+  const auto paint = Material::Make("bay_paint", kCheckGreen);
+  for (const float x : {-1.75f, 1.75f}) {
+    GameObject& edge = Patch(w, band, "Edge", {x, 0.02f, 0}, {0.5f, 0, 1}, kCheckGreen);
+    edge.GetComponent<MeshRenderer>()->Material = paint;
+  }
+  p.Band = &band.GetTransform();
+  const auto* box = zone.GetComponent<BoxCollider>();
+  p.Length = box ? box->Size.z : 12;
 }
 
 // The corners of a bay, where the bus's sensors look down at its marks.
@@ -378,6 +398,7 @@ void PassengerStop(ContentObjectBuilder& b, World& w, GameObject& level, Passeng
   b.Model(volume, "bus_stop", {kWaitingX + 0.6f, 0, -1.5f}, 270);
   GameObject& mark = Patch(w, volume, "StopMark", {}, {4, 0, 12}, kStopBlue);
   mark.GetComponent<MeshRenderer>()->Material = Material::Make("bay_paint", kStopBlue);
+  StopProgressBand(w, volume);
   (v.PickUp ? d.PickPoints : d.DropPoints).push_back(&volume);
   d.MinimapDestinations.push_back(&At(w, "Destination" + number, level, stop.Pose));
 }
@@ -418,6 +439,7 @@ PassengerLevelData& PassengerLevel(ContentObjectBuilder& b, World& w, GameObject
   Patch(w, *d.DropPoint, "SchoolMark", {}, {4, 0, 12}, kStopBlue)
       .GetComponent<MeshRenderer>()
       ->Material = Material::Make("bay_paint", kStopBlue);
+  StopProgressBand(w, *d.DropPoint);
   Coins(b, level, v.Coins);
   return d;
 }
@@ -434,14 +456,26 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
   d.LevelReward = v.Reward;
   d.LevelInstruction = v.Instruction;
   d.LevelStartPosition = &At(w, "LevelStartPosition", level, v.Start);
+  auto& gates = level.AddComponent<CheckPointGates>();
+  const Vector3 gateSize = ContentObjectBuilder::ModelSize("checkpoint_gate");
+  const Vector3 gateScale{8 / gateSize.x, 1, 1};
   for (std::size_t i = 0; i < v.CheckPoints.size(); ++i) {
-    GameObject& cp = Volume(w, "CheckPoint" + std::to_string(i + 1), "CP", &level, {}, false);
+    const std::string number = std::to_string(i + 1);
+    GameObject& cp = Volume(w, "CheckPoint" + number, "CP", &level, {}, false);
     Place(cp, v.CheckPoints[i]);
     auto* box = cp.GetComponent<BoxCollider>();
     box->Size = {8, 4, 3};
     box->Center = {0, 2, 0};
-    const Vector3 gate = ContentObjectBuilder::ModelSize("checkpoint_gate");
-    b.Model(cp, "checkpoint_gate", {}, 0, {8 / gate.x, 1, 1});
+    gates.CheckPoints.push_back(&cp);
+    gates.Gates.push_back(
+        b.Model(cp, "checkpoint_gate", {}, 0, gateScale).GetComponent<ModelRenderer>());
+    // Drawn only: the rules' checkpoint stays inactive until it is next.
+    GameObject& ahead = At(w, "CheckPointAhead" + number, level, v.CheckPoints[i]);
+    auto& look = ahead.AddComponent<ModelRenderer>();
+    look.Model = "checkpoint_gate";
+    look.Scale = gateScale;
+    look.CastShadows = false;
+    gates.Previews.push_back(&ahead);
     Patch(w, cp, "CheckPointStripe", {}, {8, 0, 1}, kCheckGreen)
         .GetComponent<MeshRenderer>()
         ->Material = Material::Make("bay_paint", kCheckGreen);
@@ -451,14 +485,17 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
   Place(bay, v.ParkingBay.Pose);
   d.ParkingPoint = &bay;
   const char* marks[] = {"FL", "FR", "BL", "BR"};
+  auto& markLooks = bay.AddComponent<BayMarks>();
   for (int i = 0; i < 4; ++i) {
     GameObject& mark = Make(w, marks[i], &bay, kMarks[i]);
     mark.SetTag(marks[i]);
     auto& box = mark.AddComponent<BoxCollider>();
     box.IsTrigger = true;
     box.Size = {0.6f, 0.2f, 0.6f};
-    Paint(mark, {0.6f, 0.06f, 0.6f}, kMarkYellow);
-    mark.GetComponent<MeshRenderer>()->Material = Material::Make("bay_paint", kMarkYellow);
+    Paint(mark, {0.6f, 0.06f, 0.6f}, BayMarks::kWaitingColor);
+    auto* paint = mark.GetComponent<MeshRenderer>();
+    paint->Material = markLooks.Waiting;
+    markLooks.Marks[static_cast<std::size_t>(i)] = paint;
   }
   // The bay's outline turns yellow once the bus stands in it.
   d.Yellow = Material::Make("bay_paint", kMarkYellow);

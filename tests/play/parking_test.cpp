@@ -2,8 +2,10 @@
 
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sky.h"
+#include "play/checkpoint_gates.h"
 #include "play/level_handler.h"
 #include "play/parking_level_data.h"
 #include "play_fixture.h"
@@ -117,6 +119,51 @@ TEST_F(ParkingLevel, CheckpointsOpenOneAfterAnotherAndThenTheBay) {
   EXPECT_TRUE(checkPoints[2]->Object().ActiveSelf());
   EXPECT_FALSE(checkPoints[0]->Object().ActiveSelf());
   EXPECT_TRUE(bay->Object().ActiveSelf());
+}
+
+// The gate the rules make next pulses brighter than the faint gates still to come; a passed
+// gate leaves no faint copy behind, and after the last one nothing is highlighted.
+TEST_F(ParkingLevel, TheNextCheckpointGlowsAndTheOnesAheadStandFaint) {
+  Build();
+  CheckPointGates* gates = nullptr;
+  {
+    World::BuildScope scope(world);
+    gates = &level->Object().AddComponent<CheckPointGates>();
+    for (int i = 0; i < 3; ++i) {
+      GameObject& cp = checkPoints[static_cast<std::size_t>(i)]->Object();
+      gates->CheckPoints.push_back(&cp);
+      gates->Gates.push_back(&Make("Gate", &cp).AddComponent<ModelRenderer>());
+      GameObject& ahead = Make("Ahead", &level->Object());
+      ahead.AddComponent<ModelRenderer>();
+      gates->Previews.push_back(&ahead);
+    }
+  }
+  Steps(1);
+  const auto brightest = [&](int gate) {
+    float top = 0;
+    for (int k = 0; k < 50; ++k) {  // over a whole pulse
+      Steps(1);
+      top = std::max(top, gates->Gates[static_cast<std::size_t>(gate)]->Tint.g);
+    }
+    return top;
+  };
+  for (int next = 0; next < 3; ++next) {
+    EXPECT_EQ(gates->NextIndex(), next);
+    EXPECT_GT(brightest(next), 1.3f) << "the next gate pulses bright";
+    for (int i = 0; i < 3; ++i) {
+      const bool ahead = i > next;
+      EXPECT_EQ(gates->Previews[static_cast<std::size_t>(i)]->ActiveSelf(), ahead) << next << i;
+      if (ahead) {
+        EXPECT_LT(
+            gates->Previews[static_cast<std::size_t>(i)]->GetComponent<ModelRenderer>()->Tint.g,
+            0.5f);
+      }
+    }
+    bus->OnTriggerEnter(*checkPoints[static_cast<std::size_t>(next)]);
+  }
+  Steps(1);
+  EXPECT_EQ(gates->NextIndex(), -1);
+  for (GameObject* ahead : gates->Previews) EXPECT_FALSE(ahead->ActiveSelf());
 }
 
 TEST_F(ParkingLevel, ThreeFlagsOfferAutoParkAndTheFourthParksWhileInside) {

@@ -15,6 +15,7 @@
 #include "platform/vehicle/hold_widget.h"
 #include "play/brake_sound.h"
 #include "play/passenger_level_data.h"
+#include "play/stop_progress.h"
 #include "tests/scenes/scene_game.h"
 
 namespace sb::testing {
@@ -165,7 +166,8 @@ TEST(BusEffects, SmokeAndBrakeSquealOnTheBusesOfTheScenes) {
   EXPECT_NE(tutorial.Find("VehicleControlsCanvas/Brake")->GetComponent<BrakeSound>(), nullptr);
 }
 
-// The stop's progress bar is drawn on the play interface and fills while the bus holds a stop.
+// The stop's progress bar is drawn on the play interface and fills while the bus holds a stop,
+// and the stop's band on the road with it.
 TEST(StopBar, IsOnTheInterfaceAndFillsWhileTheBusHoldsTheStop) {
   SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
   g.PlayLevel(0, 1);
@@ -181,6 +183,10 @@ TEST(StopBar, IsOnTheInterfaceAndFillsWhileTheBusHoldsTheStop) {
   EXPECT_TRUE(bar->ActiveInHierarchy());
   const float part = bar->GetComponent<Image>()->FillAmount;
   EXPECT_GT(part, 0.1f);
+  // The stop's band on the road shows the same hold.
+  const GameObject* band = level->Stops()[0]->FindChild("StopProgress");
+  ASSERT_NE(band, nullptr) << "no progress band at the stop";
+  EXPECT_NEAR(band->GetComponent<StopProgress>()->Fill(), part, 0.011f);
   const Rect r = bar->GetComponent<RectTransform>()->CanvasRect();
   EXPECT_TRUE(r.Min.x >= 0 && r.Max.x <= 1920 && r.Min.y >= 0 && r.Max.y <= 1080);
   ASSERT_TRUE(g.WaitActive("OpenGateButton", 5));
