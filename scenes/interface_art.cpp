@@ -1,6 +1,7 @@
 #include "scenes/interface_art.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -57,9 +58,8 @@ void House(PicturePainter& p, float x, float ground, float w, float h, Color wal
 
 }  // namespace
 
-std::shared_ptr<Picture> InterfaceArt::PaintBackdrop() {
-  constexpr int kW = 960, kH = 540;
-  PicturePainter p(kW, kH);
+void InterfaceArt::PaintBackdrop(PicturePainter& p) {
+  constexpr int kW = kBackdropWidth, kH = kBackdropHeight;
   p.VerticalGradient(kSkyTop, kSkyHorizon, 0, 330);
   p.FillCircle({790, 95}, 46, Rgb(0xFF, 0xF4, 0xC2));
   p.FillCircle({790, 95}, 60, Rgb(0xFF, 0xF4, 0xC2, 0.35f));
@@ -91,21 +91,17 @@ std::shared_ptr<Picture> InterfaceArt::PaintBackdrop() {
   }
   Wheel(p, {bx + 45, by}, 15);
   Wheel(p, {bx + 165, by}, 15);
-  return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::PaintCoin() {
-  PicturePainter p(128, 128);
+void InterfaceArt::PaintCoin(PicturePainter& p) {
   p.FillCircle({64, 66}, 60, kGoldDark);
   p.FillCircle({64, 62}, 60, kGold);
   p.FillRing({64, 62}, 44, 50, kGoldDark);
   p.FillStar({64, 62}, 30, 13, Rgb(0xFF, 0xF0, 0xA8));
-  return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::PaintSteeringWheel() {
+void InterfaceArt::PaintSteeringWheel(PicturePainter& p) {
   constexpr float kC = 128;
-  PicturePainter p(256, 256);
   p.FillCircle({kC, kC + 4}, 120, Rgb(0, 0, 0, 0.25f));
   p.FillRing({kC, kC}, 92, 120, Rgb(0x2A, 0x2D, 0x33));
   p.FillRing({kC, kC}, 100, 112, Rgb(0x44, 0x48, 0x52));
@@ -118,11 +114,9 @@ std::shared_ptr<Picture> InterfaceArt::PaintSteeringWheel() {
   p.FillCircle({kC, kC}, 26, kYellow);
   // A mark at the top of the rim shows where straight ahead is.
   p.FillRect({kC - 8, 6}, {kC + 8, 36}, kYellow, 4);
-  return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::PaintPedal(bool accelerator) {
-  PicturePainter p(160, 240);
+void InterfaceArt::PaintPedal(PicturePainter& p, bool accelerator) {
   const Color plate = accelerator ? Rgb(0x3A, 0x3E, 0x46) : Rgb(0x46, 0x3A, 0x3C);
   p.FillRect({14, 14}, {146, 232}, Rgb(0, 0, 0, 0.3f), 24);
   p.FillRect({10, 8}, {150, 226}, plate, 24);
@@ -133,11 +127,9 @@ std::shared_ptr<Picture> InterfaceArt::PaintPedal(bool accelerator) {
     p.FillRect({34, y}, {126, y + 12}, Rgb(0x2A, 0x2D, 0x33), 6);
   }
   p.FillRect({10, 8}, {150, 20}, accelerator ? Rgb(0x2E, 0xBF, 0x6B) : Rgb(0xE5, 0x48, 0x4D), 6);
-  return p.Take();
 }
 
-std::shared_ptr<Picture> InterfaceArt::PaintBusSide(Color body) {
-  PicturePainter p(480, 220);
+void InterfaceArt::PaintBusSide(PicturePainter& p, Color body) {
   p.FillRect({20, 196}, {460, 210}, Rgb(0, 0, 0, 0.25f), 7);
   p.FillRect({20, 40}, {460, 190}, body, 22);
   p.FillRect({20, 130}, {460, 142}, kTrim);
@@ -149,7 +141,6 @@ std::shared_ptr<Picture> InterfaceArt::PaintBusSide(Color body) {
   p.FillCircle({452, 160}, 7, Rgb(0xFF, 0xF4, 0xC2));
   Wheel(p, {110, 190}, 28);
   Wheel(p, {370, 190}, 28);
-  return p.Take();
 }
 
 InterfaceArt& InterfaceArt::Of(World& world) {
@@ -157,33 +148,34 @@ InterfaceArt& InterfaceArt::Of(World& world) {
   return world.Services().Add<InterfaceArt>(std::make_unique<InterfaceArt>());
 }
 
-template <class Paint>
-std::shared_ptr<Picture> InterfaceArt::Cached(const std::string& key, Paint paint) {
+std::shared_ptr<Picture> InterfaceArt::Cached(const std::string& key, int width, int height,
+                                              std::function<void(PicturePainter&)> paint) {
   auto& picture = pictures_[key];
-  if (!picture) picture = paint();
+  if (!picture) picture = PicturePainter::PaintLater(width, height, std::move(paint));
   return picture;
 }
 
 std::shared_ptr<Picture> InterfaceArt::Backdrop() {
-  return Cached("backdrop", PaintBackdrop);
+  return Cached("backdrop", kBackdropWidth, kBackdropHeight, PaintBackdrop);
 }
 
 std::shared_ptr<Picture> InterfaceArt::Coin() {
-  return Cached("coin", PaintCoin);
+  return Cached("coin", 128, 128, PaintCoin);
 }
 
 std::shared_ptr<Picture> InterfaceArt::SteeringWheel() {
-  return Cached("wheel", PaintSteeringWheel);
+  return Cached("wheel", 256, 256, PaintSteeringWheel);
 }
 
 std::shared_ptr<Picture> InterfaceArt::Pedal(bool accelerator) {
-  return Cached(accelerator ? "gas" : "brake", [=] { return PaintPedal(accelerator); });
+  return Cached(accelerator ? "gas" : "brake", 160, 240,
+                [=](PicturePainter& p) { PaintPedal(p, accelerator); });
 }
 
 std::shared_ptr<Picture> InterfaceArt::BusSide(Color body) {
   const std::string key = "bus " + std::to_string(body.r) + " " + std::to_string(body.g) + " " +
                           std::to_string(body.b) + " " + std::to_string(body.a);
-  return Cached(key, [=] { return PaintBusSide(body); });
+  return Cached(key, 480, 220, [=](PicturePainter& p) { PaintBusSide(p, body); });
 }
 
 }  // namespace sb

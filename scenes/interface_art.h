@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,13 +11,16 @@
 
 namespace sb {
 
+class PicturePainter;
 class World;
 
 // The interface's pictures, painted in code: the sunny backdrop behind the menus, the coin,
 // the steering wheel and pedals of the on-screen controls, and a bus seen from the side for
-// the bus stand until its turning model is shown there. Each is painted once for the World, on
-// first use, and shared by every scene built after: nothing draws into them, and painting them
-// again for every scene build was most of what building an interface cost.
+// the bus stand until its turning model is shown there. Each is made once for the World and
+// shared by every scene built after: nothing draws into them, and painting them again for every
+// scene build was most of what building an interface cost. Their pixels are painted when they
+// are first shown (Picture::Painted), so a run without a window never paints them: the backdrop
+// alone was most of the time to the first scene.
 class InterfaceArt : public Service {
  public:
   static InterfaceArt& Of(World& world);
@@ -28,14 +32,17 @@ class InterfaceArt : public Service {
   std::shared_ptr<Picture> BusSide(Color body);
 
  private:
-  static std::shared_ptr<Picture> PaintBackdrop();
-  static std::shared_ptr<Picture> PaintCoin();
-  static std::shared_ptr<Picture> PaintSteeringWheel();
-  static std::shared_ptr<Picture> PaintPedal(bool accelerator);
-  static std::shared_ptr<Picture> PaintBusSide(Color body);
+  static constexpr int kBackdropWidth = 960;
+  static constexpr int kBackdropHeight = 540;
 
-  template <class Paint>
-  std::shared_ptr<Picture> Cached(const std::string& key, Paint paint);
+  static void PaintBackdrop(PicturePainter& p);
+  static void PaintCoin(PicturePainter& p);
+  static void PaintSteeringWheel(PicturePainter& p);
+  static void PaintPedal(PicturePainter& p, bool accelerator);
+  static void PaintBusSide(PicturePainter& p, Color body);
+
+  std::shared_ptr<Picture> Cached(const std::string& key, int width, int height,
+                                  std::function<void(PicturePainter&)> paint);
 
   std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures_;
 };

@@ -114,20 +114,22 @@ const HouseAdArt::Advert& HouseAdArt::Pick(int index) {
 }
 
 std::shared_ptr<Picture> HouseAdArt::Scene(int index, int width, int height) {
-  PicturePainter p(width, height);
-  const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
-  switch (((index % Count()) + Count()) % Count()) {
-    case 0:
-      Farm(p, w, h);
-      break;
-    case 1:
-      Harbour(p, w, h);
-      break;
-    default:
-      Hills(p, w, h);
-      break;
-  }
-  return p.Take();
+  // Painted when first shown: a run without a window never pays for it.
+  const int scene = ((index % Count()) + Count()) % Count();
+  return PicturePainter::PaintLater(width, height, [scene](PicturePainter& p) {
+    const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
+    switch (scene) {
+      case 0:
+        Farm(p, w, h);
+        break;
+      case 1:
+        Harbour(p, w, h);
+        break;
+      default:
+        Hills(p, w, h);
+        break;
+    }
+  });
 }
 
 void HouseAdArt::Dress(GameObject& banner, int index) {

@@ -19,6 +19,7 @@ PictureTextures::~PictureTextures() {
 
 unsigned PictureTextures::Get(const std::shared_ptr<const Picture>& picture) {
   if (!picture) return 0;
+  picture->Painted();  // art painted on first use is painted now, when it is first shown
   auto it = textures_.find(picture.get());
   // A new picture at a freed picture's address is another picture.
   if (it != textures_.end() && it->second.Owner.lock() == picture) {

@@ -149,15 +149,39 @@ Color PicturePainter::At(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
+std::vector<std::uint8_t> PicturePainter::ToPixels() const {
+  std::vector<std::uint8_t> pixels(rgba_.size());
+  for (std::size_t i = 0; i < rgba_.size(); ++i) {
+    // Rounds half away from zero as lround does, without its call: this loop is most of what
+    // a large picture costs after its shapes.
+    const float v = Clamp01(rgba_[i]) * 255;
+    const auto whole = static_cast<std::uint8_t>(v);
+    pixels[i] = v - whole >= 0.5f ? static_cast<std::uint8_t>(whole + 1) : whole;
+  }
+  return pixels;
+}
+
 std::shared_ptr<Picture> PicturePainter::Take(std::string label) {
   auto picture = std::make_shared<Picture>();
   picture->Width = width_;
   picture->Height = height_;
   picture->Label = std::move(label);
-  picture->Pixels.resize(rgba_.size());
-  for (std::size_t i = 0; i < rgba_.size(); ++i) {
-    picture->Pixels[i] = static_cast<std::uint8_t>(std::lround(Clamp01(rgba_[i]) * 255));
-  }
+  picture->Pixels = ToPixels();
+  return picture;
+}
+
+std::shared_ptr<Picture> PicturePainter::PaintLater(int width, int height,
+                                                    std::function<void(PicturePainter&)> paint,
+                                                    std::string label) {
+  auto picture = std::make_shared<Picture>();
+  picture->Width = std::clamp(width, 1, kMaxSide);
+  picture->Height = std::clamp(height, 1, kMaxSide);
+  picture->Label = std::move(label);
+  picture->PaintLater([w = picture->Width, h = picture->Height, paint = std::move(paint)] {
+    PicturePainter painter(w, h);
+    paint(painter);
+    return painter.ToPixels();
+  });
   return picture;
 }
 

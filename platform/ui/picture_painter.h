@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,14 @@ class PicturePainter {
 
   Color At(int x, int y) const;
   std::shared_ptr<Picture> Take(std::string label = "");
+  // The pixels as a Picture holds them (RGBA8).
+  std::vector<std::uint8_t> ToPixels() const;
+
+  // A picture of that size whose pixels `paint` draws on a fresh painter when the picture is
+  // first read (Picture::Painted): art of a scene that may never be shown.
+  static std::shared_ptr<Picture> PaintLater(int width, int height,
+                                             std::function<void(PicturePainter&)> paint,
+                                             std::string label = "");
 
   static constexpr int kMaxSide = 2048;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sb {
 namespace {
 
@@ -35,6 +37,42 @@ TEST(PicturePainter, PolygonsFillByTheEvenOddRuleAndSizesStayInBounds) {
   PicturePainter huge(1 << 20, -5);
   EXPECT_EQ(huge.Width(), PicturePainter::kMaxSide);
   EXPECT_EQ(huge.Height(), 1);
+}
+
+TEST(PicturePainter, PixelsRoundToTheNearestLevelAndAPictureMayBePaintedOnFirstRead) {
+  const auto paint = [](PicturePainter& p) {
+    p.VerticalGradient(Color{0, 0, 0, 1}, Color{1, 0.3f, 0.7f, 0.5f});
+    p.FillCircle({20, 20}, 13.3f, Color{0.2f, 0.9f, 0.1f, 0.6f});
+  };
+  PicturePainter now(37, 41);
+  paint(now);
+  const auto painted = now.Take();
+  for (int y = 0; y < 41; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      const Color c = now.At(x, y);
+      const float channels[] = {c.r, c.g, c.b, c.a};
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(painted->Pixels[(y * 37 + x) * 4 + k], std::lround(channels[k] * 255))
+            << x << "," << y << " channel " << k;
+      }
+    }
+  }
+
+  int runs = 0;
+  const auto later = PicturePainter::PaintLater(37, 41, [&](PicturePainter& p) {
+    ++runs;
+    paint(p);
+  });
+  EXPECT_EQ(later->Width, 37);
+  EXPECT_EQ(later->Height, 41);
+  EXPECT_FALSE(later->IsPainted());
+  EXPECT_TRUE(later->Pixels.empty());
+  EXPECT_EQ(runs, 0);
+  const std::shared_ptr<const Picture> shown = later;  // what an image holds
+  EXPECT_EQ(shown->Painted(), painted->Pixels);
+  EXPECT_EQ(shown->Painted(), painted->Pixels);
+  EXPECT_TRUE(later->IsPainted());
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
