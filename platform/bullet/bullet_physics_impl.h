@@ -195,7 +195,16 @@ class BulletPhysics::Impl {
   // To the components of `self`'s object and of the object of the body it is attached to.
   void SendTo(Event e, Collider& self, Collider& other, const Pair& p);
 
-  btDefaultCollisionConfiguration config_;
+  // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (4.4 MB),
+  // every page of it written when the world is made: most of what creating the physics cost
+  // at start-up. A scene needs a few hundred at most, and a full pool hands out heap memory.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
