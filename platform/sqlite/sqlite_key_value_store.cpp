@@ -240,15 +240,17 @@ std::optional<Failure> Verify(sqlite3* db, bool writing) {
   return CheckSchema(db, writing && !readOnlyFile);
 }
 
-std::optional<Failure> Configure(sqlite3* db) {
-  // WAL with a full sync at each commit: a Save that returned survives a crash and a power cut.
+std::optional<Failure> UseWriteAheadLog(sqlite3* db) {
   auto mode = QueryText(db, "PRAGMA journal_mode = WAL");
   if (const int* rc = std::get_if<int>(&mode)) return FailureOf(db, *rc);
   if (std::get<std::string>(mode) != "wal") {
     Log::Warning("Key-value store: write-ahead log unavailable, using journal mode '" +
                  std::get<std::string>(mode) + "'");
+    return std::nullopt;
   }
-  return Exec(db, "PRAGMA synchronous = FULL");
+  // Until MakeDurable the log is not synced at each commit: the probe rewrites a value with
+  // itself, a crash keeps or drops its commit whole, and the first synced commit syncs it too.
+  return Exec(db, "PRAGMA synchronous = NORMAL");
 }
 
 // A full disk, a lock or a file that refuses writes show only at the first write; finding out
@@ -260,6 +262,12 @@ std::optional<Failure> ProbeWrite(sqlite3* db) {
   auto failure = Exec(db, probe.c_str());
   if (failure) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return failure;
+}
+
+// A full sync at each commit from here on: a Save that returned survives a crash and a power
+// cut.
+std::optional<Failure> MakeDurable(sqlite3* db) {
+  return Exec(db, "PRAGMA synchronous = FULL");
 }
 
 // A commit that fails this way means the file itself went bad (or was moved) while we ran.
@@ -464,7 +472,7 @@ Attempt TryOpen(const std::filesystem::path& file, AttemptOptions options) {
     return attempt;
   }
   if (!options.Write) return attempt;
-  for (auto step : {Configure, ProbeWrite}) {
+  for (auto step : {UseWriteAheadLog, ProbeWrite, MakeDurable}) {
     if ((attempt.Problem = step(raw))) return attempt;
   }
   if ((attempt.Problem = Prepare(*connection))) return attempt;

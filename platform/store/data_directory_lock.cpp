@@ -37,11 +37,15 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(
     }
     return lock;
   }
-  // Who holds it, for the message a second game gives.
+  // Who holds it, for the message a second game gives. Written over the last holder's number
+  // and then cut to length: emptying the file first costs the file system a truncation each
+  // start, for a number that mostly has the same length.
   const std::string pid = std::to_string(::getpid());
-  if (::ftruncate(lock->fd_, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(lock->fd_, pid.data(), pid.size(), 0);
-  }
+  const bool written =
+      ::pwrite(lock->fd_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  // A number not written whole names nobody rather than the wrong process.
+  [[maybe_unused]] const int cut =
+      ::ftruncate(lock->fd_, written ? static_cast<off_t>(pid.size()) : 0);
   return lock;
 }
 
