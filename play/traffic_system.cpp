@@ -101,6 +101,12 @@ void TrafficSystem::Prepare() {
   onTurn_.assign(net.Turns().size(), {});
   inBox_.assign(net.Nodes().size(), {});
   approaching_.assign(net.Nodes().size(), {});
+  deadEnd_.assign(net.Lanes().size(), false);
+  spur_.assign(net.Roads().size(), false);
+  for (std::size_t l = 0; l < net.Lanes().size(); ++l) {
+    deadEnd_[l] = LeadsIntoDeadEnd(static_cast<int>(l));
+    if (deadEnd_[l]) spur_[static_cast<std::size_t>(net.Lanes()[l].Road)] = true;
+  }
 }
 
 void TrafficSystem::PlaceCars() {
@@ -151,9 +157,35 @@ bool TrafficSystem::IsStraight(int turn) const {
 }
 
 int TrafficSystem::PickTurn(int lane) {
-  const auto turns = Network->TurnsFrom(lane);
-  if (turns.empty()) return -1;
+  const auto all = Network->TurnsFrom(lane);
+  if (all.empty()) return -1;
+  // Through traffic keeps out of dead ends: a car there would only block whoever parks.
+  std::vector<int> turns;
+  for (int t : all) {
+    const auto to = static_cast<std::size_t>(Network->Turns()[static_cast<std::size_t>(t)].ToLane);
+    if (to >= deadEnd_.size() || !deadEnd_[to]) turns.push_back(t);
+  }
+  if (turns.empty()) turns.assign(all.begin(), all.end());
   return turns[static_cast<std::size_t>(random_.Range(0, static_cast<int>(turns.size())))];
+}
+
+bool TrafficSystem::LeadsIntoDeadEnd(int lane) const {
+  const RoadNetwork& net = *Network;
+  for (int guard = 0; guard < 8; ++guard) {
+    const RoadNetwork::Lane& l = net.Lanes()[static_cast<std::size_t>(lane)];
+    if (net.Nodes()[static_cast<std::size_t>(l.To)].Kind == RoadNetwork::NodeKind::End) return true;
+    // On only when the way goes on one way (a U-turn is no way on).
+    int onward = -1;
+    for (int t : net.TurnsFrom(lane)) {
+      const int to = net.Turns()[static_cast<std::size_t>(t)].ToLane;
+      if (net.Lanes()[static_cast<std::size_t>(to)].Road == l.Road) continue;
+      if (onward >= 0) return false;
+      onward = to;
+    }
+    if (onward < 0) return false;
+    lane = onward;
+  }
+  return false;
 }
 
 // --- one step --------------------------------------------------------------------------------
@@ -629,6 +661,7 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
     const int lane = random_.Range(0, static_cast<int>(lanes.size()));
     const RoadNetwork::Lane& l = lanes[lane];
     if (Network->TurnsFrom(lane).empty() || l.Length < car.Length + 2 * kQueueGap) continue;
+    if (spur_[static_cast<std::size_t>(l.Road)]) continue;
     const float along = random_.Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
     const Vector3 at = l.Start + l.Direction * along;
     if (!buses_.empty()) {

@@ -99,7 +99,11 @@ class TrafficSystem : public Component {
   bool OnBus(Vector3 p, float margin) const;
   std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
   float SegmentLength(const TrafficCar& car) const;
+  // A turn on from `lane`, at random; a way into a dead end only when there is no other.
   int PickTurn(int lane);
+  // Whether `lane` leads only into a dead end (a car park's driveway, a street that stops at
+  // the river), where a car could do nothing but turn round.
+  bool LeadsIntoDeadEnd(int lane) const;
   // Places the car in a free lane between `nearest` and `farthest` metres from a bus (anywhere
   // when there is none); false, and the car hidden, when no place is free.
   bool Respawn(int i, float nearest, float farthest);
@@ -111,6 +115,8 @@ class TrafficSystem : public Component {
   std::vector<Car> cars_;
   std::vector<std::vector<int>> onLane_;  // cars by lane, then by turn
   std::vector<std::vector<int>> onTurn_;
+  std::vector<bool> deadEnd_;  // by lane: LeadsIntoDeadEnd
+  std::vector<bool> spur_;     // by road: on the way into a dead end, where no car is placed
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
   std::vector<Footprint> buses_;

@@ -413,7 +413,9 @@ void Autopilot::DriveLevel() {
       }
     }
     if (Live(level->ParkingPoint)) {
-      driver_.Drive(world_, *level->ParkingPoint, BusDriver::Arrival::Bay);
+      driver_.Drive(
+          world_, *level->ParkingPoint,
+          level->IsBackParking ? BusDriver::Arrival::BayInReverse : BusDriver::Arrival::Bay);
       return;
     }
   }

@@ -14,6 +14,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/vehicle_controls.h"
+#include "play/player.h"
 #include "scenes/play_content.h"
 
 namespace sb {
@@ -25,7 +26,6 @@ constexpr float kBayRunUp = 18;          // metres of straight line before a bay
 constexpr float kOnNetwork = 12;         // metres from a lane that still counts as on the roads
 constexpr double kReplanSeconds = 3;     // at most this often when off the route
 constexpr float kOffRoute = 7;           // metres off the route that call for a new one
-constexpr double kSettleSeconds = 1.5;   // standing on a bay before trying again
 constexpr double kPushingSeconds = 2.5;  // full throttle without moving: stuck
 constexpr float kBackOff = 6;            // metres backed off when stuck
 // Waiting this long for something that does not move on means it waits for the bus: go on
@@ -87,8 +87,7 @@ void BusDriver::Reset() {
   turn_ = TurnPhase::None;
   plannedAt_ = -1;
   reversing_ = false;
-  bayTries_ = 0;
-  standingSince_ = -1;
+  parker_.Stop();
 }
 
 const RoadNetwork* BusDriver::Network(World& world) {
@@ -110,8 +109,9 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   const Vector3 heading = Unit(bus.GetTransform().Forward());
   std::vector<Vector3> points{from};
   Vector3 end = Flat(to);
-  if (kind == Arrival::Bay) {
-    // Already on the bay's axis, facing in: straight on.
+  const bool runIn = kind == Arrival::Bay || kind == Arrival::BayInReverse;
+  if (runIn) {
+    // Already on the line in, facing along it: straight on.
     const Vector3 toBay = end - from;
     const float along = toBay.x * bayForward.x + toBay.z * bayForward.z;
     const float side = std::fabs(toBay.x * bayForward.z - toBay.z * bayForward.x);
@@ -130,7 +130,7 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
     if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
   }
   points.push_back(end);
-  if (kind == Arrival::Bay) points.push_back(Flat(to));
+  if (runIn) points.push_back(Flat(to));
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
 }
 
@@ -221,14 +221,22 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     return kind != Arrival::Pass;
   }
   const double now = world.GetTime().RealTime();
-  const Vector3 to = target.GetTransform().Position();
-  const Vector3 bayForward = Unit(target.GetTransform().Forward());
+  Vector3 to = target.GetTransform().Position();
+  Vector3 bayForward = Unit(target.GetTransform().Forward());
+  const bool bay = kind == Arrival::Bay || kind == Arrival::BayInReverse;
   if (&target != target_ || kind != kind_) {
     target_ = &target;
     kind_ = kind;
     reversing_ = false;
-    bayTries_ = 0;
     plannedAt_ = -1;
+    parker_.Stop();
+    if (bay) bayPlan_ = PlanBay(world, *bus, target, kind == Arrival::BayInReverse);
+  }
+  if (bay) {
+    // The route leads to where the bay's approach begins; from there the parker drives.
+    if (parker_.Active()) return DriveBay(world, *bus);
+    to = bayPlan_.Entry.Position;
+    bayForward = bayPlan_.Entry.Forward;
   }
   PathTracker::Vehicle v;
   v.Position = bus->GetTransform().Position();
@@ -261,12 +269,9 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     return false;
   }
   float speed = c.Speed;
-  if (kind == Arrival::Pass) speed = std::max(speed, 4.0f);  // a checkpoint is driven through
-  if (kind == Arrival::Bay && !reversing_) {
-    speed = std::min(speed, 0.8f + 0.35f * c.Remaining);
-    if (c.Remaining < 0.15f) speed = 0;
-  }
-  if (kind == Arrival::Stop && c.Remaining < 0.5f) speed = 0;
+  // A checkpoint is driven through, but backing off ends where the back-off path does.
+  if (kind == Arrival::Pass && !reversing_) speed = std::max(speed, 4.0f);
+  if (kind != Arrival::Pass && c.Remaining < 0.5f) speed = 0;
   if (reversing_) speed = std::min(speed, 2.0f);
   waiting_.clear();
   if (!reversing_ && c.Remaining > 15) {
@@ -317,19 +322,35 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     return false;
   }
   if (kind == Arrival::Stop) return c.Remaining < 1.5f && standing;
-  if (kind == Arrival::Bay && c.Remaining < 0.8f && standing) {
-    if (standingSince_ < 0) standingSince_ = now;
-    if (now - standingSince_ > kSettleSeconds && bayTries_ < 4) {
-      // The sensors did not all find their marks: back out along the axis and try again.
-      ++bayTries_;
-      standingSince_ = -1;
-      reversing_ = true;
-      const Vector3 here = Flat(bus->GetTransform().Position());
-      tracker_.SetPath({here, Flat(to) - bayForward * 12.0f}, 2.0f);
-    }
-  } else {
-    standingSince_ = -1;
+  if (bay && c.Remaining < 1.5f && standing) parker_.Start(bayPlan_);
+  return false;
+}
+
+BayParker::Plan BusDriver::PlanBay(World& world, const CarController& bus, const GameObject& bay,
+                                   bool reverse) {
+  const BayParker::Pose pose{bay.GetTransform().Position(), Unit(bay.GetTransform().Forward())};
+  std::optional<BayParker::Aisle> aisle;
+  if (const RoadNetwork* network = Network(world)) {
+    aisle = BayParker::FindAisle(*network, pose, reverse, bus.GetTransform().Position());
   }
+  return BayParker::PlanFor(pose, reverse, aisle);
+}
+
+bool BusDriver::DriveBay(World& world, const CarController& bus) {
+  BayParker::Vehicle v;
+  v.Position = bus.GetTransform().Position();
+  v.Forward = Unit(bus.GetTransform().Forward());
+  v.Speed = bus.ForwardSpeed() / kKmh;
+  v.Lock = LockAt(bus);
+  v.WheelAngle = bus.SteerAngle();
+  // The marks as the driver sees them turn: which of the four sensors find theirs.
+  if (const auto* player = bus.Object().GetComponent<Player>()) {
+    v.MarksFound = int{player->IsFL} + int{player->IsFR} + int{player->IsBL} + int{player->IsBR};
+  }
+  const BayParker::Command c = parker_.Step(v, world.GetTime().RealTime());
+  remaining_ = parker_.Remaining();
+  waiting_.clear();
+  Apply(world, bus, c.Steer, c.Speed, c.Reverse);
   return false;
 }
 

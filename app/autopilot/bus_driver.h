@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/bay_parker.h"
 #include "app/autopilot/path_tracker.h"
 #include "platform/math/vector3.h"
 
@@ -16,14 +17,15 @@ class World;
 
 // Drives the player's bus with its controls only (pedals, steering, gear lever), the way the
 // autopilot asks: along the road network's route to a place, keeping its lane, slowing for
-// bends, stopping for what stands in the way, and, at a bay, lining up on the bay's axis and
-// creeping in until the reversing sensors find the bay's marks.
+// bends, stopping for what stands in the way, and, at a bay, driving to where the BayParker's
+// approach begins and handing the bus over to it.
 class BusDriver {
  public:
   enum class Arrival {
-    Stop,  // come to rest on the place (a bus stop, the school)
-    Pass,  // drive through it (a checkpoint)
-    Bay,   // park on it, facing the way it faces
+    Stop,          // come to rest on the place (a bus stop, the school)
+    Pass,          // drive through it (a checkpoint)
+    Bay,           // park on it forwards, facing the way it faces
+    BayInReverse,  // back into it, ending facing the way it faces
   };
 
   BusDriver();
@@ -54,6 +56,11 @@ class BusDriver {
   void TurnRound(World& world, const CarController& bus, double now);
   // Metres of room before the bus's nose (or behind its tail) to anything solid, up to a few.
   float Room(World& world, const CarController& bus, bool ahead) const;
+  // A bay's approach, planned from the road network's aisle at the bay's mouth.
+  BayParker::Plan PlanBay(World& world, const CarController& bus, const GameObject& bay,
+                          bool reverse);
+  // One frame of the parker's controls, once the route has brought the bus to the approach.
+  bool DriveBay(World& world, const CarController& bus);
 
   PathTracker tracker_;
   const GameObject* target_ = nullptr;
@@ -64,9 +71,9 @@ class BusDriver {
   std::string waiting_;
   const GameObject* blocker_ = nullptr;
   double blockedSince_ = -1;
-  bool reversing_ = false;  // backing out of a bay to try again
-  int bayTries_ = 0;
-  double standingSince_ = -1;
+  bool reversing_ = false;  // backing off after pushing against something
+  BayParker parker_;
+  BayParker::Plan bayPlan_;
   double stuckSince_ = -1;
   enum class TurnPhase { None, Forward, Reverse };
   TurnPhase turn_ = TurnPhase::None;
