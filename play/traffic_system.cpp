@@ -157,16 +157,18 @@ bool TrafficSystem::IsStraight(int turn) const {
 }
 
 int TrafficSystem::PickTurn(int lane) {
-  const auto all = Network->TurnsFrom(lane);
-  if (all.empty()) return -1;
-  // Through traffic keeps out of dead ends: a car there would only block whoever parks.
-  std::vector<int> turns;
-  for (int t : all) {
+  const auto turns = Network->TurnsFrom(lane);
+  if (turns.empty()) return -1;
+  const auto n = turns.size();
+  const auto k = static_cast<std::size_t>(random_.Range(0, static_cast<int>(n)));
+  // Through traffic keeps out of dead ends: a car there would only block whoever parks. The
+  // next way on is taken instead, and the dead end only when there is no other.
+  for (std::size_t j = 0; j < n; ++j) {
+    const int t = turns[(k + j) % n];
     const auto to = static_cast<std::size_t>(Network->Turns()[static_cast<std::size_t>(t)].ToLane);
-    if (to >= deadEnd_.size() || !deadEnd_[to]) turns.push_back(t);
+    if (to >= deadEnd_.size() || !deadEnd_[to]) return t;
   }
-  if (turns.empty()) turns.assign(all.begin(), all.end());
-  return turns[static_cast<std::size_t>(random_.Range(0, static_cast<int>(turns.size())))];
+  return turns[k];
 }
 
 bool TrafficSystem::LeadsIntoDeadEnd(int lane) const {

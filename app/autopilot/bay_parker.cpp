@@ -16,6 +16,8 @@ constexpr float kBayHalfLength = 6;  // the bay's painted outline is 12 m long
 constexpr float kAisleReach = 16;
 // Lanes at least this much along the bay's axis lead into it rather than past it.
 constexpr float kInLine = 0.7f;
+// A lane more than this above or below the bay is on another deck.
+constexpr float kOtherDeck = 2.5f;
 constexpr float kArcStep = 7.5f;         // degrees between the points of an arc
 constexpr float kManoeuvreSpeed = 2.5f;  // m/s on a manoeuvre's legs
 constexpr float kBayLegSpeed = 2.5f;     // m/s on the run-up, before the creep
@@ -50,7 +52,8 @@ Vector3 RightOf(Vector3 forward) {
 
 std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network, const Pose& bay,
                                                      bool reverse, Vector3 from) {
-  const Vector3 centre = Flat(bay.Position);
+  // At the bay's own height: on a deck, the aisles of the deck below are not its aisles.
+  const Vector3 centre = bay.Position;
   const Vector3 forward = Unit(bay.Forward);
   const Vector3 in = reverse ? forward * -1.0f : forward;
   const Vector3 mouth = centre - in * kBayHalfLength;
@@ -61,7 +64,7 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
   if (std::fabs(Dot(along, forward)) >= kInLine) {
     // The road leads along the bay: driven the way the bus faces when parked.
     if (Dot(along, forward) < 0) along = along * -1.0f;
-  } else if (Dot(along, centre - Flat(from)) < 0) {
+  } else if (Dot(along, centre - from) < 0) {
     // Across the bay's mouth: driven the way that comes from the bus towards the bay.
     along = along * -1.0f;
   }
@@ -71,7 +74,8 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
   float bestDistance = std::numeric_limits<float>::max();
   for (const RoadNetwork::Lane& lane : network.Lanes()) {
     if (Dot(Unit(lane.Direction), along) < 0.95f) continue;
-    const Vector3 start = Flat(lane.Start);
+    if (std::fabs(0.5f * (lane.Start.y + lane.End.y) - centre.y) > kOtherDeck) continue;
+    const Vector3 start{lane.Start.x, centre.y, lane.Start.z};
     const Vector3 d = Unit(lane.Direction);
     const float t = std::clamp(Dot(mouth - start, d), -kAisleReach, lane.Length + kAisleReach);
     const Vector3 p = start + d * t;
@@ -86,7 +90,7 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
 
 BayParker::Plan BayParker::PlanFor(const Pose& bay, bool reverse,
                                    const std::optional<Aisle>& aisle) {
-  const Vector3 centre = Flat(bay.Position);
+  const Vector3 centre = bay.Position;  // the plan keeps the bay's height, for the route to it
   const Vector3 forward = Unit(bay.Forward);
   const Vector3 parked = centre - forward * kRearAxle;  // the rear axle of the parked bus
   const Vector3 in = reverse ? forward * -1.0f : forward;
@@ -112,7 +116,7 @@ BayParker::Plan BayParker::PlanFor(const Pose& bay, bool reverse,
   // Across an aisle. Coordinates: w along `in` from the bay's centre (the aisle is at w < 0, the
   // far side further), s along the aisle the way the bus drives.
   const Vector3 a = Unit(aisle->Direction);
-  const float line = Dot(Flat(aisle->Point) - centre, in);
+  const float line = Dot(aisle->Point - centre, in);
   const float r = kTurnRadius;
   auto at = [&](float w, float s) { return centre + in * w + a * s; };
   // The run-up starts where the turn ends, on the axis at w = line - r, or further back.

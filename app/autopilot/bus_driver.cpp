@@ -105,10 +105,11 @@ const RoadNetwork* BusDriver::Network(World& world) {
 
 void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival kind,
                      Vector3 bayForward) {
-  const Vector3 from = Flat(bus.GetTransform().Position());
+  // Real heights: in the car park a point on a deck is near its own deck's aisles only.
+  const Vector3 from = bus.GetTransform().Position();
   const Vector3 heading = Unit(bus.GetTransform().Forward());
   std::vector<Vector3> points{from};
-  Vector3 end = Flat(to);
+  Vector3 end = to;
   const bool runIn = kind == Arrival::Bay || kind == Arrival::BayInReverse;
   if (runIn) {
     // Already on the line in, facing along it: straight on.
@@ -130,7 +131,7 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
     if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
   }
   points.push_back(end);
-  if (runIn) points.push_back(Flat(to));
+  if (runIn) points.push_back(to);
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
 }
 

@@ -40,11 +40,13 @@ float Length(Vector3 v) {
 
 struct Case {
   std::string Name;
-  float BayHeading;   // degrees, the way the parked bus faces
-  bool Reverse;       // backed in
-  float AisleOffset;  // metres from the bay's centre to the aisle lane, towards its mouth; 0: none
-  float AisleSide;    // +1 or −1: the bus drives along the bay's right or left across the mouth
-  bool InLine;        // the lane runs along the bay's axis
+  float BayHeading;  // degrees, the way the parked bus faces
+  bool Reverse;      // backed in
+  // Metres from the bay's centre to the aisle lane, towards its mouth (0: none), or for a lane
+  // along the bay, beside its axis.
+  float AisleOffset;
+  float AisleSide;  // +1 or −1: the bus drives along the bay's right or left across the mouth
+  bool InLine;      // the lane runs along the bay's axis
   Approach Expected;
 };
 
@@ -64,7 +66,9 @@ Fixture Make(const Case& c) {
   const Vector3 forward = f.Bay.Forward;
   const Vector3 in = c.Reverse ? forward * -1.0f : forward;
   if (c.InLine) {
-    f.Aisle = BayParker::Aisle{f.Bay.Position - forward * 30.0f, forward};
+    f.Aisle = BayParker::Aisle{
+        f.Bay.Position - forward * 30.0f + RightOf(forward) * (c.AisleOffset * c.AisleSide),
+        forward};
   } else if (c.AisleOffset > 0) {
     f.Aisle = BayParker::Aisle{f.Bay.Position - in * c.AisleOffset, RightOf(forward) * c.AisleSide};
   }
@@ -115,13 +119,17 @@ TEST_P(BayParkerPlan, LinesUpOnTheAxisWithARunUpAndKeepsClearOfTheRow) {
     EXPECT_NE(plan.Legs[i - 1].Reverse, plan.Legs[i].Reverse) << "each leg changes direction";
   }
 
-  // The last leg: straight along the axis, the right way, to the parked rear axle.
+  // The last leg ends straight along the axis, the right way, at the parked rear axle (a lane
+  // beside the axis leads onto it first).
   const BayParker::Leg& bay = plan.Legs.back();
   EXPECT_EQ(bay.Reverse, c.Reverse);
-  ASSERT_EQ(bay.Points.size(), 2u);
-  for (Vector3 p : bay.Points) EXPECT_NEAR(Dot(p - centre, RightOf(forward)), 0, 0.01f);
+  ASSERT_GE(bay.Points.size(), 2u);
+  const Vector3 runUp = bay.Points[bay.Points.size() - 2];
+  for (Vector3 p : {runUp, bay.Points.back()}) {
+    EXPECT_NEAR(Dot(p - centre, RightOf(forward)), 0, 0.01f);
+  }
   EXPECT_LT(Length(bay.Points.back() - (centre - forward * BayParker::kRearAxle)), 0.01f);
-  const Vector3 travel = bay.Points.back() - bay.Points.front();
+  const Vector3 travel = bay.Points.back() - runUp;
   EXPECT_GT(Dot(travel, forward) * (c.Reverse ? -1.0f : 1.0f), 0);
   // The end of the bus that leads goes at least a run-up straight before it reaches the mouth.
   const float leading = c.Reverse ? BayParker::kRearReach - BayParker::kRearAxle
@@ -133,7 +141,7 @@ TEST_P(BayParkerPlan, LinesUpOnTheAxisWithARunUpAndKeepsClearOfTheRow) {
   // The manoeuvre: no tighter than the bus turns, and the body never crosses the mouth of the
   // row of bays (where the neighbours stand).
   const Vector3 in = c.Reverse ? forward * -1.0f : forward;
-  for (std::size_t l = 0; l + 1 < plan.Legs.size(); ++l) {
+  for (std::size_t l = 0; l < plan.Legs.size(); ++l) {
     const auto& pts = plan.Legs[l].Points;
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
       const Vector3 a = pts[i - 1], b = pts[i], d = pts[i + 1];
@@ -142,6 +150,7 @@ TEST_P(BayParkerPlan, LinesUpOnTheAxisWithARunUpAndKeepsClearOfTheRow) {
       const float radius = Length(b - a) * Length(d - b) * Length(d - a) / (2 * cross);
       EXPECT_GE(radius, BayParker::kTurnRadius * 0.99f) << "leg " << l << " point " << i;
     }
+    if (l + 1 == plan.Legs.size()) continue;
     for (std::size_t i = 1; i < pts.size(); ++i) {
       Vector3 heading = pts[i] - pts[i - 1];
       heading = heading * ((plan.Legs[l].Reverse ? -1.0f : 1.0f) / Length(heading));
