@@ -46,7 +46,7 @@ constexpr float kShiftX = 200;
 constexpr const char* kStars = "\uf005\uf005\uf005";
 constexpr Vector2 kChoiceSize{340, 120};
 constexpr Vector2 kGlowMargin{24, 24};
-constexpr Vector2 kLevelButtonSize{320, 260};
+constexpr Vector2 kLevelButtonSize{300, 260};
 constexpr float kGridHeight = 300;
 constexpr std::array<const char*, 4> kBusModels{"bus_classic", "bus_flat", "bus_mini", "bus_coach"};
 constexpr std::array<Color, 4> kBusColours{
@@ -217,32 +217,32 @@ void MainMenuScene::AddMainPanel(GameObject& canvas, MainMenu& menu) {
        {560, -170},
        Icon::Gift,
        UiPalette::Coin},
-      {"RateUsButton", "Rate Us", "RateUs", &MainMenu::RateUs, {-690, -360}, Icon::Rate, kChoice},
+      {"RateUsButton", "Rate Us", "RateUs", &MainMenu::RateUs, {-660, -360}, Icon::Rate, kChoice},
       {"ShareButton",
        "Share",
        "OnShareButtonClick",
        &MainMenu::OnShareButtonClick,
-       {-230, -360},
+       {-220, -360},
        Icon::Share,
        kChoice},
       {"MoreGamesButton",
        "More Games",
        "MoreGames",
        &MainMenu::MoreGames,
-       {230, -360},
+       {220, -360},
        Icon::More,
        kChoice},
       {"PrivacyButton",
        "Privacy",
        "OnPrivacyClick",
        &MainMenu::OnPrivacyClick,
-       {690, -360},
+       {660, -360},
        Icon::Privacy,
        kChoice},
   };
   for (const Link& link : links) {
     auto call = link.Call;
-    Button& button = UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {420, 130},
+    Button& button = UiBuilder::AddButton(panel, link.Name, link.Label, link.At, {390, 130},
                                           link.Colour, link.Icon);
     // Dark words on the gold buttons.
     if (link.Colour.b < 0.5f)
@@ -480,7 +480,7 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
        {std::tuple{"Previous", Icon::Left, -1}, std::tuple{"Next", Icon::Right, 1}}) {
     const int dir = direction;
     Bound(UiBuilder::AddButton(panel, mode + "Levels" + side + "PageButton", "",
-                               {static_cast<float>(dir) * 880, MainMenu::kGridY}, {120, 220},
+                               {static_cast<float>(dir) * 900, MainMenu::kGridY}, {90, 220},
                                kChoice, icon),
           "OnLevelPageClick", std::to_string(dir), [m, dir] { m->OnLevelPageClick(dir); });
   }
@@ -520,8 +520,8 @@ void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   AddSoundPage(*menu.SettingTypes[0], menu);
   AddControlsPage(*menu.SettingTypes[1], menu);
   AddGraphicsPage(*menu.SettingTypes[2], menu);
-  // Bottom right: the big banner shown with the settings covers the bottom-left corner.
-  AddBackButton(panel, menu, "SettingsBackButton", "Settings", {-kBackPosition.x, kBackPosition.y});
+  // Top left like every page's: the tabs fill the top right, the big banner the bottom left.
+  AddBackButton(panel, menu, "SettingsBackButton", "Settings");
 }
 
 namespace {

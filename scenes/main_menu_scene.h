@@ -16,8 +16,9 @@ class World;
 // "PassengerLevelButton1" … and so on per mode.
 class MainMenuScene {
  public:
-  // One screen of the level grids shows four levels.
-  static constexpr float kLevelStride = 380;
+  // One screen of the level grids shows four levels; they stand far enough apart that the
+  // neighbouring pages' levels lie wholly off the screen, clear of the paging arrows.
+  static constexpr float kLevelStride = 446;
   static constexpr int kLevelsPerPage = 4;
 
   static void Build(World& world);

@@ -1,5 +1,6 @@
 // Banners never cover what a player needs: in every panel of every scene, no button a player can
-// see (and no loading bar) lies under a banner that the scene shows at that moment.
+// see (and no loading bar) lies under a banner that the scene shows at that moment, and no two
+// buttons a player can reach touch each other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,10 +15,13 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Lets pop-in animations settle, then lists what lies under a banner.
+// Lets pop-in animations settle, then lists what lies under a banner and the buttons that
+// crowd each other.
 Names Settled(SceneGame& g, const Names& alsoNeeded = {}) {
   g.Run(1);
-  return g.UnderBanners(alsoNeeded);
+  Names found = g.UnderBanners(alsoNeeded);
+  for (std::string& crowded : g.CrowdedButtons()) found.push_back(std::move(crowded));
+  return found;
 }
 
 TEST(BannerLayout, NothingInTheMenuLiesUnderItsBanners) {

@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/persistent_canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -113,19 +114,50 @@ class SceneGame : public test::HeadlessGame {
         if (overlap) found.push_back(o.Path() + " under " + name);
       }
     };
+    for (Button* button : ReachableButtons()) check(button->Object());
+    for (const std::string& path : alsoNeeded) {
+      if (GameObject* o = Find(path)) check(*o);
+    }
+    return found;
+  }
+
+  // Every button a player can see and reach now (pressable or waiting to be): the topmost thing
+  // at its centre is the button or part of it.
+  std::vector<Button*> ReachableButtons() {
+    std::vector<Button*> reachable;
     const UiRaycaster raycaster(GetWorld());
     for (const auto& root : GetWorld().SceneRoots()) {
       for (Button* button : root->GetComponentsInChildren<Button>()) {
         const auto* r = button->Object().GetComponent<RectTransform>();
-        if (!r || !button->Object().ActiveInHierarchy()) continue;
-        // Seen and reached: the topmost thing at its centre is the button or part of it.
+        if (!r || !button->Object().ActiveInHierarchy() || r->CanvasRect().IsEmpty()) continue;
+        // Off the screen (a level grid's other pages): not seen.
+        const Vector2 centre = r->CanvasRect().Center();
+        if (!Rect{{0, 0}, Canvas::kReferenceResolution}.Contains(centre)) continue;
         GameObject* top = raycaster.Raycast(r->CanvasRect().Center());
         if (top && (top == &button->Object() || top->IsDescendantOf(button->Object())))
-          check(button->Object());
+          reachable.push_back(button);
       }
     }
-    for (const std::string& path : alsoNeeded) {
-      if (GameObject* o = Find(path)) check(*o);
+    return reachable;
+  }
+  // Pairs of reachable buttons that touch, overlap or stand closer than `gap` canvas units, so
+  // that a thumb never lands on the neighbour and the two read apart.
+  std::vector<std::string> CrowdedButtons(float gap = 20) {
+    const std::vector<Button*> buttons = ReachableButtons();
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Rect a = buttons[i]->Object().GetComponent<RectTransform>()->CanvasRect();
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const GameObject& other = buttons[j]->Object();
+        // A button inside another (a key on a card that is itself a button) is part of it.
+        if (other.IsDescendantOf(buttons[i]->Object()) ||
+            buttons[i]->Object().IsDescendantOf(other))
+          continue;
+        const Rect b = other.GetComponent<RectTransform>()->CanvasRect();
+        const bool near = a.Min.x < b.Max.x + gap && b.Min.x < a.Max.x + gap &&
+                          a.Min.y < b.Max.y + gap && b.Min.y < a.Max.y + gap;
+        if (near) found.push_back(buttons[i]->Object().Path() + " next to " + other.Path());
+      }
     }
     return found;
   }
