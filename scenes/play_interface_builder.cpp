@@ -28,6 +28,7 @@
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
 #include "play/play_scene_ui.h"
+#include "scenes/control_look.h"
 #include "scenes/dashboard_gauges.h"
 #include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
@@ -37,10 +38,9 @@ namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kButton{360, 110};
-constexpr Color kControlColor{0.086f, 0.133f, 0.227f, 0.82f};
+constexpr Color kControlColor = ControlLook::kKey;
 constexpr Color kGlowColor = UiPalette::Glow;
 constexpr Color kBackdrop = UiPalette::Dim;
-constexpr float kControlFontSize = 30;
 // The results and the popups stand right of the big banner the ads show at the bottom left.
 constexpr float kPopupX = 180;
 
@@ -167,12 +167,7 @@ struct Ui {
   // A lit indicator; a thin bar under the button it marks unless given another size.
   GameObject& Marker(const std::string& name, GameObject& parent, Vector2 at, bool active = false,
                      Vector2 size = {220, 14}) {
-    GameObject& o = Element(name, parent, kCentre, at, size, active);
-    auto& image = o.AddComponent<Image>();
-    image.Color = kGlowColor;
-    image.CornerRadius = std::min(size.x, size.y) / 2;
-    image.RaycastTarget = false;
-    return o;
+    return ControlLook::Lamp(parent, name, at, active, size);
   }
   GameObject& Button(const std::string& name, GameObject& parent, Vector2 at,
                      const std::string& operation, const std::string& argument,
@@ -224,31 +219,13 @@ struct Ui {
     return Button(name, parent, at, operation, std::to_string(value),
                   [u, f, value] { (u->*f)(value); });
   }
-  // An on-screen control of the vehicle package; its image is what a press lands on.
-  // Drawn as `picture` when given, otherwise as a rounded dark key with `icon` and `label`.
+  // An on-screen control of the vehicle package, dressed by `dress` (ControlLook).
   template <class W>
   W& Widget(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 at, Vector2 size,
-            std::string label = "", const char* icon = nullptr,
-            std::shared_ptr<Picture> picture = nullptr) {
+            const std::function<void(GameObject&)>& dress) {
     GameObject& o = Element(name, parent, anchor, at, size);
-    Image& image = o.AddComponent<Image>();
-    image.Color = picture ? Color::White() : kControlColor;
-    image.Picture = std::move(picture);
-    image.CornerRadius = image.Picture ? 0 : std::min(UiBuilder::kPanelRadius, size.y / 2);
-    image.Shadow = image.Picture ? 0 : UiBuilder::kButtonShadow;
-    W& widget = o.AddComponent<W>();
-    if (!label.empty() || icon) {
-      GameObject& text = world.CreateObject(name + "Label", &o);
-      text.AddComponent<RectTransform>().Stretch();
-      Text& words = text.AddComponent<Text>(std::move(label));
-      words.FontSize = kControlFontSize;
-      words.Face = Text::FontFace::Bold;
-      if (icon) {
-        words.Icon = icon;
-        if (words.Value.empty()) words.FontSize = 48;
-      }
-    }
-    return widget;
+    dress(o);
+    return o.AddComponent<W>();
   }
   RectTransform& Placement(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 at,
                            Vector2 size) {
@@ -390,17 +367,18 @@ RectTransform& RectOf(Component& widget) {
 // Indicators, hazard lights and the horn along the top of the screen, under their glows.
 void BuildDashboardButtons(Ui& b, GameObject& controls) {
   using Kind = DashboardButton::Kind;
-  for (auto [name, kind, x, icon] :
-       {std::tuple{"LeftIndicatorButton", Kind::LeftIndicator, -220.0f, Icon::IndicatorLeft},
-        std::tuple{"HazardButton", Kind::Hazard, 0.0f, Icon::Hazard},
-        std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f, Icon::IndicatorRight}}) {
-    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, {180, 100}, "", icon).ButtonKind =
-        kind;
+  for (auto [name, kind, x] : {std::tuple{"LeftIndicatorButton", Kind::LeftIndicator, -220.0f},
+                               std::tuple{"HazardButton", Kind::Hazard, 0.0f},
+                               std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f}}) {
+    const Kind k = kind;
+    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, ControlLook::kDashboardKeySize,
+                              [k](GameObject& o) { ControlLook::DashboardKey(o, k); })
+        .ButtonKind = kind;
   }
   Horn& horn =
       // Above the steering wheel's reach in the layouts that put it on the left.
-      b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 540}, {160, 160}, "", Icon::Horn);
-  horn.Object().GetComponent<Image>()->CornerRadius = 80;
+      b.Widget<Horn>("HornButton", controls, {0, 0}, {150, 540}, ControlLook::kHornSize,
+                     ControlLook::Horn);
   horn.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("horn"), true);
 }
 
@@ -440,13 +418,6 @@ void BuildDashboard(Ui& b, GameObject& controls) {
   gauges.StopFill = &fillImage;
 }
 
-// A pedal's word at its foot, under the plate's picture.
-void LabelAtFoot(Component& pedal) {
-  if (GameObject* label = pedal.Object().FindChild(pedal.Object().Name() + "Label")) {
-    label->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 34}, {150, 44});
-  }
-}
-
 void BuildControls(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   GameObject& controls = b.Element("VehicleControlsCanvas", canvas, kCentre, {0, 0}, {1920, 1080});
@@ -454,14 +425,12 @@ void BuildControls(Ui& b, GameObject& canvas) {
   controls.AddComponent<DashboardReactions>();
   ui.VehicleControlsCanvas = &controls;
   BuildDashboard(b, controls);
-  const Vector2 pedal{160, 240};
-  Pedal& gas = b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal, "GAS", nullptr,
-                               InterfaceArt::Of(canvas.GetWorld()).Pedal(true));
-  LabelAtFoot(gas);
+  const Vector2 pedal = ControlLook::kPedalSize;
+  Pedal& gas = b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal,
+                               [](GameObject& o) { ControlLook::Pedal(o, true); });
   ui.Gas = &RectOf(gas);
-  Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal, "BRAKE", nullptr,
-                                 InterfaceArt::Of(canvas.GetWorld()).Pedal(false));
-  LabelAtFoot(brake);
+  Pedal& brake = b.Widget<Pedal>("Brake", controls, {1, 0}, {-350, 170}, pedal,
+                                 [](GameObject& o) { ControlLook::Pedal(o, false); });
   brake.PedalKind = Pedal::Kind::Brake;
   // A squeal when the brake is pressed at speed.
   brake.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("brake", 1.0));
@@ -469,23 +438,23 @@ void BuildControls(Ui& b, GameObject& canvas) {
   ui.Brake = &RectOf(brake);
   // The lever reads drive at the top, neutral in the middle and reverse at the bottom; it
   // appears once the engine runs.
-  Slider& slider = b.Widget<Slider>("Gear", controls, {1, 0}, {-550, 200}, {120, 300});
+  Slider& slider = b.Widget<Slider>("Gear", controls, {1, 0}, {-550, 200}, ControlLook::kLeverSize,
+                                    [](GameObject& o) { ControlLook::Dress(o); });
   slider.Orientation = Slider::Direction::TopToBottom;
   slider.Object().AddComponent<GearLever>();
   ui.Gear = &RectOf(slider);
   ui.Gear->Object().SetActive(false);
-  ui.Steering = &RectOf(
-      b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250}, {380, 380}, "", nullptr,
-                              InterfaceArt::Of(canvas.GetWorld()).SteeringWheel()));
-  SteerButton& right = b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150},
-                                             {180, 180}, "", Icon::Right);
+  ui.Steering =
+      &RectOf(b.Widget<SteeringWheel>("Steering", controls, {0, 0}, {250, 250},
+                                      ControlLook::kWheelSize, ControlLook::SteeringWheel));
+  SteerButton& right =
+      b.Widget<SteerButton>("RightButton", controls, {0, 0}, {400, 150}, ControlLook::kSteerKeySize,
+                            [](GameObject& o) { ControlLook::SteerKey(o, true); });
   right.ButtonSide = SteerButton::Side::Right;
   ui.RightButton = &RectOf(right);
-  ui.LeftButton = &RectOf(b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150},
-                                                {180, 180}, "", Icon::Left));
-  for (RectTransform* key : {ui.RightButton, ui.LeftButton}) {
-    key->Object().GetComponentInChildren<Text>(true)->FontSize = 96;
-  }
+  ui.LeftButton = &RectOf(
+      b.Widget<SteerButton>("LeftButton", controls, {0, 0}, {150, 150}, ControlLook::kSteerKeySize,
+                            [](GameObject& o) { ControlLook::SteerKey(o, false); }));
   BuildDashboardButtons(b, controls);
   GameObject& refs = b.Element("ControlPlacements", controls, kCentre, {0, 0}, {1920, 1080});
   refs.GetComponent<RectTransform>()->Stretch();
@@ -517,15 +486,11 @@ void BuildControls(Ui& b, GameObject& canvas) {
   ui.BrakePositionInTiltRightControl =
       left("BrakePositionInTiltRightControl", {1, 0}, {-150, 170}, pedal);
   refs.SetActive(false);
-  // The gear lamps ride on the lever, so they follow it to either hand; D at the top.
-  for (auto [field, name, letter, y] :
-       {std::tuple{&ui.DGlow, "DGlow", "D", 120.0f}, std::tuple{&ui.NGlow, "NGlow", "N", 0.0f},
-        std::tuple{&ui.RGlow, "RGlow", "R", -120.0f}}) {
-    *field = &b.Marker(name, slider.Object(), {0, y}, field == &ui.DGlow, {110, 70});
-    b.SizedLabel(std::string("Gear") + letter + "Label", slider.Object(), {0, y}, {110, 70}, letter,
-                 kCentre, 40)
-        .Face = Text::FontFace::Bold;
-  }
+  // The gear lamps ride on the lever, so they follow it to either hand.
+  const auto lamps = ControlLook::LeverLamps(slider.Object());
+  ui.DGlow = lamps[0];
+  ui.NGlow = lamps[1];
+  ui.RGlow = lamps[2];
   for (auto [field, name, x] : {std::tuple{&ui.LeftSignalGlow, "LeftSignalGlow", -220.0f},
                                 std::tuple{&ui.RightSignalGlow, "RightSignalGlow", 220.0f},
                                 std::tuple{&ui.HazardLightGlow, "HazardLightGlow", 0.0f}}) {

@@ -16,8 +16,10 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -35,6 +37,7 @@
 #include "play/target_camera.h"
 #include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
+#include "scenes/control_look.h"
 #include "scenes/play_content.h"
 #include "scenes/tutorial_course_file.h"
 #include "scenes/ui_builder.h"
@@ -58,17 +61,16 @@ constexpr std::array<Vector3, 4> kCorners{{{-1.1f, kSensorHeight, 5.6f},
                                            {1.1f, kSensorHeight, -4.6f}}};
 constexpr std::array<const char*, 4> kCornerTags{"FL", "FR", "BL", "BR"};
 constexpr std::array<const char*, 3> kChildren{"Boy1", "Girl1", "Boy2"};
+constexpr std::array<const char*, kBusCount> kBusModels{"bus_classic", "bus_flat", "bus_mini",
+                                                        "bus_coach"};
 
 constexpr std::array<Color, 3> kChildColours{
     {{0.9f, 0.25f, 0.2f, 1}, {0.85f, 0.3f, 0.75f, 1}, {0.2f, 0.6f, 0.9f, 1}}};
-
-constexpr float kLetterFontSize = 36;
 
 constexpr Color kPanelBackdrop{0, 0, 0, 0.55f};
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kGlow{1, 0.85f, 0.2f, 0.9f};
 constexpr Color kArrow{1, 0.3f, 0.1f, 1};
-constexpr Color kControl{0.2f, 0.2f, 0.25f, 0.85f};
 
 const char* const kInstruction =
     "Welcome, driver! Start the engine and learn the controls. Then follow the checkpoints, "
@@ -231,8 +233,10 @@ class Builder {
 
     GameObject& engine = UiBuilder::AddPanel(canvas, "EngineStartPanel", kClear, false);
     Tutorial* t = &t_;
-    UiBuilder::AddButton(engine, "EngineStartButton", "START ENGINE", {0, -300}, {520, 150})
-        .Bind("OnEngineStartButtonClick", [t] { t->OnEngineStartButtonClick(); });
+    Button& start = UiBuilder::AddButton(engine, "EngineStartButton", "START ENGINE", {0, -230},
+                                         {480, 130}, UiPalette::Go, Icon::Engine);
+    start.Bind("OnEngineStartButtonClick", [t] { t->OnEngineStartButtonClick(); });
+    UiBuilder::PopIn(start.Object());
 
     GameObject& instruction = UiBuilder::AddPanel(canvas, "InstructionPanel", kPanelBackdrop);
     t_.InstructionPanel = &instruction;
@@ -264,66 +268,103 @@ class Builder {
     t_.PlayPanel = &panel;
     Tutorial* t = &t_;
 
-    Button& headlights =
-        UiBuilder::AddButton(panel, "HeadlightsButton", "LIGHTS", {-820, 20}, {200, 110});
+    // The camera and the lights where the levels have them, under the skip button.
+    Button& camera = UiBuilder::AddButton(panel, "ChangeCameraButton", "CAMERA", {0, 0}, {270, 110},
+                                          UiPalette::Raised, Icon::Camera);
+    Anchor(camera.Object(), {1, 1}, {-170, -215});
+    camera.Bind("OnChangeCameraButtonClick", [t] { t->OnChangeCameraButtonClick(); });
+    AddArrow(camera.Object(), {-300, 0}, Icon::Right);
+    // On the button, so that it shows with it.
+    cameraNumber_ =
+        &UiBuilder::AddLabel(camera.Object(), "CameraNumberText", "1", {-180, 0}, {80, 80});
+    cameraNumber_->Face = Text::FontFace::Mono;
+    Button& headlights = UiBuilder::AddButton(panel, "HeadlightsButton", "LIGHTS", {0, 0},
+                                              {270, 110}, UiPalette::Raised, Icon::Headlights);
+    Anchor(headlights.Object(), {1, 1}, {-170, -355});
     headlights.Bind("OnHeadlightsButtonClick", [t] { t->OnHeadlightsButtonClick(); });
     t_.HeadlightsButtonGlow =
-        &UiBuilder::AddBox(headlights.Object(), "HeadlightsButtonGlow", {0, 0}, {220, 130}, kGlow);
-    t_.HeadlightsButtonGlow->SetActive(false);
+        &ControlLook::Lamp(headlights.Object(), "HeadlightsButtonGlow", {0, -68}, false, {200, 10});
 
-    Button& camera =
-        UiBuilder::AddButton(panel, "ChangeCameraButton", "CAMERA", {-820, 160}, {200, 110});
-    camera.Bind("OnChangeCameraButtonClick", [t] { t->OnChangeCameraButtonClick(); });
-    AddArrow(camera.Object());
-    cameraNumber_ = &UiBuilder::AddLabel(panel, "CameraNumberText", "1", {-680, 160}, {80, 80});
-
-    GameObject& notification =
-        UiBuilder::AddBox(panel, "Notification", {0, 360}, {1100, 120}, kPanelBackdrop);
+    GameObject& notification = UiBuilder::AddCard(panel, "Notification", {0, 215}, {1100, 120});
     notification.SetActive(false);
     t_.Notification = &notification;
     t_.NotificationText =
-        &UiBuilder::AddLabel(notification, "NotificationText", "", {0, 0}, {1060, 110});
+        &UiBuilder::AddLabel(notification, "NotificationText", "", {0, 0}, {1060, 110}, 36);
     t_.NotificationText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
 
-    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {0, 300}, {600, 40}, kGlow);
-    bar.GetComponent<Image>()->FillAmount = 0;
+    // The stop's bar and the door's button where the levels have them.
+    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {0, 60}, {600, 36}, kGlow);
+    Image& fill = *bar.GetComponent<Image>();
+    fill.CornerRadius = 18;
+    fill.Fill = Image::FillMethod::Horizontal;
+    fill.FillAmount = 0;
+    fill.RaycastTarget = false;
     bar.SetActive(false);
-    parkingImage_ = bar.GetComponent<Image>();
+    parkingImage_ = &fill;
 
-    Button& door = UiBuilder::AddButton(panel, "OpenGateButton", "OPEN DOOR", {0, 150});
+    Button& door = UiBuilder::AddButton(panel, "OpenGateButton", "OPEN DOOR", {-200, -80},
+                                        {340, 120}, UiPalette::Go, Icon::Door);
     door.Bind("OnOpenGateButtonClick", [t] { t->OnOpenGateButtonClick(); });
     door.Object().SetActive(false);
+    UiBuilder::PopIn(door.Object());
     openGateButton_ = &door.Object();
 
-    t_.GearDownHand = &UiBuilder::AddBox(panel, "GearDownHand", {580, 130}, {100, 100}, kArrow);
-    t_.GearDownHand->SetActive(false);
+    // Points at the gear lever: pull it down to reverse into the bay.
+    t_.GearDownHand = &ControlLook::Lamp(panel, "GearDownHand", {0, 0}, false, {70, 70});
+    Anchor(*t_.GearDownHand, {1, 0}, {-550, 420});
+    t_.GearDownHand->GetComponent<Image>()->Color = kArrow;
+    Text& down = UiBuilder::AddLabel(*t_.GearDownHand, "GearDownHandIcon", "", {0, 0}, {70, 70});
+    down.Icon = Icon::Down;
+    down.FontSize = 48;
     cameraButton_ = &camera.Object();
   }
 
+  static void Anchor(GameObject& element, Vector2 anchor, Vector2 at) {
+    auto* rect = element.GetComponent<RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = anchor;
+    rect->AnchoredPosition = at;
+  }
+
+  // The hint that points at the control being taught: above it, pointing down, unless placed
+  // elsewhere.
   static void AddArrow(GameObject& control) {
-    GameObject& arrow = UiBuilder::AddBox(control, "Arrow", {0, 130}, {80, 80}, kArrow);
-    arrow.GetComponent<Image>()->RaycastTarget = false;
+    AddArrow(control, {0, control.GetComponent<RectTransform>()->SizeDelta.y / 2 + 60}, Icon::Down);
+  }
+  static void AddArrow(GameObject& control, Vector2 at, const char* icon) {
+    GameObject& arrow = ControlLook::Lamp(control, "Arrow", at, true, {80, 80});
+    arrow.GetComponent<Image>()->Color = kArrow;
+    Text& symbol = UiBuilder::AddLabel(arrow, "ArrowIcon", "", {0, 0}, {80, 80});
+    symbol.Icon = icon;
+    symbol.FontSize = 52;
   }
 
-  GameObject& TaughtButton(GameObject& parent, const std::string& name, std::string label,
-                           Vector2 at, Vector2 size, int index) {
-    Button& button = UiBuilder::AddButton(parent, name, std::move(label), at, size, kControl);
+  // A control the tutorial counts presses on: a button bound to the lesson as well as the
+  // control itself.
+  GameObject& TaughtControl(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at,
+                            Vector2 size, int index) {
+    GameObject& control = ControlLook::Element(parent, name, anchor, at, size);
     Tutorial* t = &t_;
-    button.Bind("OnUIButtonClick", std::to_string(index),
-                [t, index] { t->OnUIButtonClick(index); });
-    return button.Object();
+    control.AddComponent<Button>().Bind("OnUIButtonClick", std::to_string(index),
+                                        [t, index] { t->OnUIButtonClick(index); });
+    return control;
   }
 
+  // The controls of the levels, where the levels have them with the pedals on the right hand:
+  // the pedals, the lever, the wheel or the steer keys (whichever the control type shows), the
+  // indicators, hazard lights and the horn.
   void VehicleControlsCanvas() {
     GameObject& canvas = UiBuilder::AddCanvas(world_, "VehicleControlsCanvas", 0);
     canvas.AddComponent<DashboardReactions>();
     t_.VehicleControlsCanvas = &canvas;
 
     GameObject& accelerator =
-        TaughtButton(canvas, "Accelerator", "GAS", {820, -330}, {200, 300}, 0);
+        TaughtControl(canvas, "Accelerator", {1, 0}, {-150, 170}, ControlLook::kPedalSize, 0);
+    ControlLook::Pedal(accelerator, true);
     accelerator.AddComponent<Pedal>().PedalKind = Pedal::Kind::Accelerator;
     AddArrow(accelerator);
-    GameObject& brake = TaughtButton(canvas, "Brake", "BRAKE", {580, -360}, {200, 240}, 1);
+    GameObject& brake =
+        TaughtControl(canvas, "Brake", {1, 0}, {-350, 170}, ControlLook::kPedalSize, 1);
+    ControlLook::Pedal(brake, false);
     brake.AddComponent<Pedal>().PedalKind = Pedal::Kind::Brake;
     brake.AddComponent<AudioSource>(Clip("brake", 1.0));
     brake.AddComponent<BrakeSound>();
@@ -331,16 +372,23 @@ class Builder {
 
     // The steering control of every control type is taught at once: the buttons, the wheel
     // or tilt, whichever the chosen type shows (tilt has no widget, only the label).
-    GameObject& steer = Object(world_, "SteerButtons", &canvas);
-    steer.AddComponent<RectTransform>().Place(UiBuilder::kCentre, {-660, -360}, {460, 220});
-    GameObject& left = TaughtButton(steer, "LeftButton", "LEFT", {-120, 0}, {200, 200}, 2);
+    GameObject& steer =
+        ControlLook::Element(canvas, "SteerButtons", {0, 0}, {275, 230}, {500, 420});
+    GameObject& left = TaughtControl(steer, "LeftButton", UiBuilder::kCentre, {-125, -80},
+                                     ControlLook::kSteerKeySize, 2);
+    ControlLook::SteerKey(left, false);
     left.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Left;
-    GameObject& right = TaughtButton(steer, "RightButton", "RIGHT", {120, 0}, {200, 200}, 2);
+    GameObject& right = TaughtControl(steer, "RightButton", UiBuilder::kCentre, {125, -80},
+                                      ControlLook::kSteerKeySize, 2);
+    ControlLook::SteerKey(right, true);
     right.AddComponent<SteerButton>().ButtonSide = SteerButton::Side::Right;
-    GameObject& wheel = UiBuilder::AddBox(steer, "SteeringWheel", {0, 30}, {320, 320}, kControl);
+    GameObject& wheel = ControlLook::Element(steer, "SteeringWheel", UiBuilder::kCentre, {-25, 20},
+                                             ControlLook::kWheelSize);
+    ControlLook::SteeringWheel(wheel);
     wheel.AddComponent<SteeringWheel>();
-    UiBuilder::AddLabel(steer, "SteerLabel", "STEER", {0, -135}, {300, 50}, kLetterFontSize);
-    AddArrow(steer);
+    UiBuilder::AddTitle(steer, "SteerLabel", "STEER", {0, -195}, {300, 40}, 28).Color =
+        UiPalette::Muted;
+    AddArrow(steer, {0, 250}, Icon::Down);
 
     for (GameObject* control : {&accelerator, &brake, &steer}) {
       control->SetActive(false);
@@ -349,47 +397,39 @@ class Builder {
     cameraButton_->SetActive(false);
     t_.ClickToCount = {3, 3, 3, 1};
 
-    GameObject& lever = UiBuilder::AddBox(canvas, "GearLever", {820, 130}, {140, 360}, kControl);
+    GameObject& lever =
+        ControlLook::Element(canvas, "GearLever", {1, 0}, {-550, 200}, ControlLook::kLeverSize);
+    ControlLook::Dress(lever);
     auto& slider = lever.AddComponent<Slider>();
     slider.Orientation = Slider::Direction::TopToBottom;
     lever.AddComponent<GearLever>();
-    t_.DGlow = &UiBuilder::AddBox(lever, "DGlow", {-110, 150}, {60, 60}, kGlow);
-    t_.NGlow = &UiBuilder::AddBox(lever, "NGlow", {-110, 0}, {60, 60}, kGlow);
-    t_.RGlow = &UiBuilder::AddBox(lever, "RGlow", {-110, -150}, {60, 60}, kGlow);
-    t_.NGlow->SetActive(false);
-    t_.RGlow->SetActive(false);
-    for (auto [letter, y] :
-         {std::pair{"D", 150.0f}, std::pair{"N", 0.0f}, std::pair{"R", -150.0f}}) {
-      UiBuilder::AddLabel(lever, std::string("Gear") + letter + "Label", letter, {-110, y},
-                          {60, 60}, kLetterFontSize);
-    }
+    const auto lamps = ControlLook::LeverLamps(lever);
+    t_.DGlow = lamps[0];
+    t_.NGlow = lamps[1];
+    t_.RGlow = lamps[2];
 
+    using Kind = DashboardButton::Kind;
     t_.LeftSignalGlow =
-        &Dashboard(canvas, "LeftIndicatorButton", DashboardButton::Kind::LeftIndicator,
-                   {-200, -450}, "LeftSignalGlow", "LEFT");
-    t_.HazardLightGlow = &Dashboard(canvas, "HazardButton", DashboardButton::Kind::Hazard,
-                                    {0, -450}, "HazardLightGlow", "HAZARD");
+        &Dashboard(canvas, "LeftIndicatorButton", Kind::LeftIndicator, -220, "LeftSignalGlow");
+    t_.HazardLightGlow = &Dashboard(canvas, "HazardButton", Kind::Hazard, 0, "HazardLightGlow");
     t_.RightSignalGlow =
-        &Dashboard(canvas, "RightIndicatorButton", DashboardButton::Kind::RightIndicator,
-                   {200, -450}, "RightSignalGlow", "RIGHT");
-    GameObject& horn = UiBuilder::AddBox(canvas, "HornButton", {380, -450}, {140, 100}, kControl);
+        &Dashboard(canvas, "RightIndicatorButton", Kind::RightIndicator, 220, "RightSignalGlow");
+    GameObject& horn =
+        ControlLook::Element(canvas, "HornButton", {0, 0}, {150, 540}, ControlLook::kHornSize);
+    ControlLook::Horn(horn);
     horn.AddComponent<AudioSource>(Clip("horn", 1.0), true);
     horn.AddComponent<Horn>();
-    UiBuilder::AddLabel(horn, "HornLabel", "HORN", {0, 0}, {140, 100}, kLetterFontSize);
   }
 
+  // A dashboard key along the top, with its glow under it.
   GameObject& Dashboard(GameObject& canvas, const std::string& name, DashboardButton::Kind kind,
-                        Vector2 at, const std::string& glowName, std::string label) {
-    GameObject& button = UiBuilder::AddBox(canvas, name, at, {140, 100}, kControl);
+                        float x, const std::string& glowName) {
+    GameObject& button = ControlLook::Element(canvas, name, UiBuilder::kCentre, {x, 360},
+                                              ControlLook::kDashboardKeySize);
+    ControlLook::DashboardKey(button, kind);
     button.AddComponent<Button>();
     button.AddComponent<DashboardButton>().ButtonKind = kind;
-    GameObject& glow = UiBuilder::AddBox(button, glowName, {0, 0}, {150, 110}, kGlow);
-    glow.GetComponent<Image>()->RaycastTarget = false;
-    glow.SetActive(false);
-    // Above the glow, so the lit button still reads.
-    UiBuilder::AddLabel(button, name + "Label", std::move(label), {0, 0}, {140, 100},
-                        kLetterFontSize);
-    return glow;
+    return ControlLook::Lamp(button, glowName, {0, -65}, false, {180, 14});
   }
 
   void CompletionCanvas() {
@@ -465,15 +505,9 @@ class Builder {
     exhaust.Kind = ParticleSystem::Effect::Smoke;
     exhaust.Color = {0.55f, 0.55f, 0.58f, 0.8f};
     smoke.SmokeParticle = {&exhaust};
-    // A hair larger than the body box, which the renderer would otherwise show through in grey.
-    GameObject& body = Object(world_, "Body", &bus, {0, 1.7f, 0.5f});
-    Mesh(body, MeshRenderer::Shape::Box, {2.54f, 2.69f, 11.54f},
-         {1, 0.75f - 0.1f * static_cast<float>(index), 0.05f, 1});
-    constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
-    Mesh(Object(world_, "Windows", &body, {0, 0.5f, 0.2f}), MeshRenderer::Shape::Box,
-         {2.58f, 0.8f, 10.2f}, kGlass);
-    Mesh(Object(world_, "Windscreen", &body, {0, 0.4f, 5.75f}), MeshRenderer::Shape::Box,
-         {2.2f, 1.1f, 0.1f}, kGlass);
+    // The bus's model, as in the levels, on the bus itself (so its body box never shows).
+    bus.AddComponent<ModelRenderer>().Model =
+        kBusModels[static_cast<std::size_t>(index) % kBusModels.size()];
     auto& p = bus.AddComponent<TutorialPlayer>();
     p.Tutorial = &t_;
     p.ParkingImage = parkingImage_;

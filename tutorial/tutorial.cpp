@@ -229,6 +229,9 @@ void Tutorial::OnHeadlightsButtonClick() {
 
 void Tutorial::OnChangeCameraButtonClick() {
   if (Player) Player->ChangeCamera();
+  // The camera is the last control taught: once changed, its hint goes.
+  if (!UiObjectsToOffOnStart.empty() && UiObjectsToOffOnStart.back())
+    SetActive(UiObjectsToOffOnStart.back()->FindChild("Arrow"), false);
   if (IsCpOn || !CanShowNoti) return;
   IsCpOn = true;
   SetActive(At(CheckPoints, 0), true);

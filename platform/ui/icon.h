@@ -40,6 +40,7 @@ struct Icon {
   static constexpr const char* Bus = "\uf207";
   static constexpr const char* Left = "\uf0d9";
   static constexpr const char* Right = "\uf0da";
+  static constexpr const char* Down = "\uf0d7";
   static constexpr const char* Traffic = "\uf1b9";
   static constexpr const char* Map = "\uf279";
   static constexpr const char* Arrow = "\uf124";
@@ -59,14 +60,13 @@ struct Icon {
   static constexpr const char* Download = "\uf019";
 
   static constexpr std::array kAll{
-      Play,      Pause, Settings,      Sound,          SoundOff, Camera,  Headlights,
-      Door,      Horn,  IndicatorLeft, IndicatorRight, Hazard,   Lock,    Star,
-      StarEmpty, Coin,  Back,          Close,          Home,     Replay,  Next,
-      Check,     Video, Gift,          Share,          Rate,     More,    Privacy,
-      Exit,      Cart,  Bus,           Left,           Right,    Traffic, Map,
-      Arrow,     Wheel, Tilt,          Buttons,        Graphics, Parking, Building,
-      Child,     Clock, Gauge,         Engine,         Trophy,   Info,    Wifi,
-      Download};
+      Play,     Pause,         Settings,       Sound,   SoundOff, Camera, Headlights, Door,
+      Horn,     IndicatorLeft, IndicatorRight, Hazard,  Lock,     Star,   StarEmpty,  Coin,
+      Back,     Close,         Home,           Replay,  Next,     Check,  Video,      Gift,
+      Share,    Rate,          More,           Privacy, Exit,     Cart,   Bus,        Left,
+      Right,    Down,          Traffic,        Map,     Arrow,    Wheel,  Tilt,       Buttons,
+      Graphics, Parking,       Building,       Child,   Clock,    Gauge,  Engine,     Trophy,
+      Info,     Wifi,          Download};
 };
 
 }  // namespace sb
