@@ -86,6 +86,8 @@ class World {
 
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
+  // True while the world is being torn down: objects are going, not being hidden.
+  bool IsShuttingDown() const { return shuttingDown_; }
   ServiceRegistry& Services() { return services_; }
   const ServiceRegistry& Services() const { return services_; }
   InstanceRegistry& Instances() { return instances_; }

@@ -13,6 +13,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/leaving_elements.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_raycaster.h"
@@ -151,15 +153,25 @@ float Finite01(float v) {
 
 void CanvasPainter::Paint(const World& world, ImDrawList& list, const CanvasViewport& viewport) {
   if (viewport.Scale() <= 0) return;
+  leaving_ = world.Services().Get<LeavingElements>();
+  if (leaving_ && leaving_->Empty()) leaving_ = nullptr;
   for (const Canvas* canvas : UiRaycaster(world).CanvasesInDrawOrder()) {
     if (canvas->IsActiveAndEnabled()) PaintObject(canvas->Object(), {}, list, viewport);
   }
+  leaving_ = nullptr;
   textures_.Collect();
 }
 
 void CanvasPainter::PaintObject(const GameObject& object, Look look, ImDrawList& list,
                                 const CanvasViewport& viewport) {
-  if (!object.ActiveInHierarchy()) return;
+  // Painting starts at active canvases, so an object whose own flag is on is shown; one
+  // switched off is drawn only while it leaves, fading as it goes.
+  if (!object.ActiveSelf()) {
+    const PopIn* out = leaving_ ? leaving_->LeavingAt(object) : nullptr;
+    if (!out) return;
+    look.Alpha *= out->Presence();
+    if (look.Alpha <= 0) return;
+  }
   if (const auto* rt = object.GetComponent<RectTransform>()) {
     const Rect rect = rt->CanvasRect();
     if (const auto* button = object.GetComponent<Button>(); button && !button->Interactable) {

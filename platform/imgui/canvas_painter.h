@@ -15,13 +15,15 @@ namespace sb {
 
 class GameObject;
 class Image;
+class LeavingElements;
 class World;
 
 // Draws the game's interface model as it is: canvases in drawing order, each element at its
 // canvas rectangle, images (colour, picture, rounded corners, soft shadows, partial fills, a
 // turn about their centre) and texts in the game's faces with their icons. It draws into a
 // plain ImGui draw list, so the look is the game's own, not ImGui's windows. A button held
-// down is drawn 95 % of its size and darker, a locked one faded, with everything on it.
+// down is drawn 95 % of its size and darker, a locked one faded, with everything on it. An
+// element just hidden is drawn while it leaves (`LeavingElements`), fading out.
 class CanvasPainter {
  public:
   // The faces, each baked at `BakeSize` pixels (scaled to each text's size) with the icon
@@ -64,6 +66,7 @@ class CanvasPainter {
 
   Fonts fonts_;
   PictureTextures textures_;
+  const LeavingElements* leaving_ = nullptr;  // while painting, when any element leaves
 };
 
 }  // namespace sb

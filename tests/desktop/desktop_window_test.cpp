@@ -17,11 +17,14 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sky.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_raycaster.h"
 
 namespace sb {
 namespace {
@@ -267,6 +270,41 @@ TEST_F(DesktopWindow, ButtonsAreRoundedAndShowWhenTheyAreHeldDownOrLocked) {
   auto faded = [](int over, int under) { return static_cast<int>(0.4 * over + 0.6 * under); };
   EXPECT_THAT(At({500, 500}),
               IsNear(Rgb{faded(0, behind.r), faded(255, behind.g), faded(0, behind.b)}));
+}
+
+TEST_F(DesktopWindow, APanelClosedByItsButtonFadesOutWhileTheGameSeesItGone) {
+  world->Services().Add<TweenManager>(std::make_unique<TweenManager>(*world));
+  Image& under = AddImage("Under", *canvas, {960, 540}, {600, 300}, Color::Green());
+  Button& behind = under.Object().AddComponent<Button>();
+  GameObject& panel = world->CreateObject("Panel", canvas);
+  panel.AddComponent<RectTransform>().Stretch();
+  Image& card = AddImage("Card", panel, {960, 540}, {400, 200}, Color::Red());
+  card.Object().AddComponent<PopIn>();
+  Image& close = AddImage("Close", panel, {200, 200}, {150, 150}, Color::White());
+  close.Object().AddComponent<Button>().Bind("Close", [&] { panel.SetActive(false); });
+  for (int i = 0; i < 30; ++i) Frame();  // grown into place
+  const Rgb red{255, 0, 0}, green{0, 255, 0};
+  ASSERT_THAT(At({960, 540}), IsNear(red));
+
+  Mouse(SDL_MOUSEBUTTONDOWN, {200, 200});
+  Mouse(SDL_MOUSEBUTTONUP, {200, 200});
+  for (int i = 0; i < 6; ++i) Frame();  // a tenth of a second
+  // Gone for the game at once: hidden, and a press reaches what lies under it.
+  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_EQ(UiRaycaster(*world).ButtonAt({960, 540}), &behind);
+  // Still seen, fading: neither its own red nor the green under it yet.
+  const Rgb leaving = At({960, 540});
+  EXPECT_GT(leaving.r, 40);
+  EXPECT_THAT(leaving, testing::Not(IsNear(red)));
+  EXPECT_THAT(leaving, testing::Not(IsNear(green)));
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_THAT(At({960, 540}), IsNear(green));
+  EXPECT_EQ(card.Object().GetTransform().LocalScale().x, 1);
+
+  // Shown again, it grows back into place whole.
+  panel.SetActive(true);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_THAT(At({960, 540}), IsNear(red));
 }
 
 TEST_F(DesktopWindow, EscapePressesThePauseButtonAndArrowsAreHeld) {
