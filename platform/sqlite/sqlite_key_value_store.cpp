@@ -248,9 +248,11 @@ std::optional<Failure> UseWriteAheadLog(sqlite3* db) {
                  std::get<std::string>(mode) + "'");
     return std::nullopt;
   }
-  // Until MakeDurable the log is not synced at each commit: the probe rewrites a value with
-  // itself, a crash keeps or drops its commit whole, and the first synced commit syncs it too.
-  return Exec(db, "PRAGMA synchronous = NORMAL");
+  // Until MakeDurable nothing is synced. All that is written meanwhile is the probe, which
+  // writes the version over itself into the log: the file is not touched, a log cut short by a
+  // power cut fails its checksums and is dropped, and the first synced commit syncs the log
+  // whole, the probe with it. So a start waits for no disk sync.
+  return Exec(db, "PRAGMA synchronous = OFF");
 }
 
 // A full disk, a lock or a file that refuses writes show only at the first write; finding out
