@@ -112,8 +112,9 @@ func _iteration(_delta):
 		# Where the bus is and how fast it goes, so that a scene that fell apart shows.
 		var at = bus.translation if bus else Vector3.ZERO
 		var speed = bus.linear_velocity.length() if bus else 0.0
-		print("{\"steps\": %d, \"empty\": %s, \"us_per_step\": %.3f, \"bus\": [%.2f, %.2f, %.2f], \"bus_speed\": %.2f}" % [
-			steps, "true" if empty else "false", float(elapsed) / steps, at.x, at.y, at.z, speed])
+		var engine = ProjectSettings.get_setting("physics/3d/physics_engine")
+		print("{\"engine\": \"%s\", \"steps\": %d, \"empty\": %s, \"us_per_step\": %.3f, \"bus\": [%.2f, %.2f, %.2f], \"bus_speed\": %.2f}" % [
+			engine, steps, "true" if empty else "false", float(elapsed) / steps, at.x, at.y, at.z, speed])
 		quit()
 	step += 1
 	return false
