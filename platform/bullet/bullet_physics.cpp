@@ -42,6 +42,7 @@ void BulletPhysics::Impl::Step(double dt) {
 void BulletPhysics::Impl::SyncAll() {
   for (auto& c : colliders_) c->stale = true;
   structureDirty_ = syncEveryPose_ = true;
+  for (auto& b : bodies_) b->placePending = true;
   SyncStructure();
   SyncPoses();
   for (auto& b : bodies_) {

@@ -124,6 +124,7 @@ void BulletPhysics::Impl::ApplySettings(BodyRecord& b) {
       body.setMassProps(mass, inertia);
     }
     body.setCollisionFlags(flags);
+    b.placePending = true;
     if (b.kinematic != wasKinematic || b.kinematic) {
       // Frozen, or released from a freeze: it starts at rest.
       body.setLinearVelocity(btVector3(0, 0, 0));
@@ -183,12 +184,17 @@ void BulletPhysics::Impl::PlaceBodyAtTransform(BodyRecord& b) {
 void BulletPhysics::Impl::SyncPoses() {
   for (auto& b : bodies_) {
     if (!b->body) continue;
+    const Transform& t = b->rb->GetTransform();
+    const bool moved =
+        !(t.Position() == b->writtenPosition) || !(t.Rotation() == b->writtenRotation);
     if (b->kinematic) {
-      PlaceBodyAtTransform(*b);
+      // Bullet refreshes the bounds of every kinematic body in the step itself, so one that
+      // stands still (a car at a red light) needs nothing from us.
+      if (moved || b->placePending) PlaceBodyAtTransform(*b);
+      b->placePending = false;
       continue;
     }
-    const Transform& t = b->rb->GetTransform();
-    if (!(t.Position() == b->writtenPosition) || !(t.Rotation() == b->writtenRotation)) {
+    if (moved) {
       PlaceBodyAtTransform(*b);
       b->body->activate(true);
     }

@@ -87,6 +87,9 @@ struct BodyRecord {
   // Pose last written to the transform; a different one means the game moved the body.
   Vector3 writtenPosition;
   Quaternion writtenRotation;
+  // A kinematic body is placed from its transform at the next step even if the transform
+  // matches the written pose (after it was switched to kinematic or rebuilt).
+  bool placePending = true;
   Node node;
 };
 

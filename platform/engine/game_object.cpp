@@ -26,6 +26,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Quaternion rotation = transform_.Rotation();
   std::unique_ptr<GameObject> self = world_->Detach(*this);
   parent_ = parent;
+  transform_.ParentChanged();
   if (parent) {
     MarkPersistent(parent->persistent_);
     parent->children_.push_back(std::move(self));

@@ -9,38 +9,64 @@ Transform* Transform::Parent() const {
   return p ? &p->GetTransform() : nullptr;
 }
 
+void Transform::Changed() {
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->Children()) child->GetTransform().Changed();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  if (const Transform* p = Parent()) {
+    p->Refresh();
+    worldPosition_ =
+        p->worldPosition_ + p->worldRotation_ * Vector3::Scale(p->worldScale_, localPosition_);
+    worldRotation_ = (p->worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(p->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
 Vector3 Transform::Position() const {
-  const Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 position) {
   const Transform* p = Parent();
   localPosition_ = p ? p->InverseTransformPoint(position) : position;
+  Changed();
 }
 
 Quaternion Transform::Rotation() const {
-  const Transform* p = Parent();
-  return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
   const Transform* p = Parent();
   localRotation_ = (p ? p->Rotation().Inverse() * rotation : rotation).Normalized();
+  Changed();
 }
 
 Vector3 Transform::LossyScale() const {
-  const Transform* p = Parent();
-  return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+  Refresh();
+  return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Vector3 s = LossyScale();
-  const Vector3 v = Rotation().Inverse() * (world - Position());
+  Refresh();
+  const Vector3 s = worldScale_;
+  const Vector3 v = worldRotation_.Inverse() * (world - worldPosition_);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

@@ -8,7 +8,8 @@ namespace sb {
 class GameObject;
 
 // Where a scene object is. Kept as a local pose relative to the parent; world values are
-// derived through the parent chain.
+// derived through the parent chain and kept until this object's or an ancestor's pose or parent
+// changes, so reading them costs nothing on a still object however deep it sits.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -17,17 +18,31 @@ class Transform {
   Transform* Parent() const;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Changed();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Changed();
+  }
   void SetLocalPose(Vector3 position, Quaternion rotation) {
     localPosition_ = position;
     SetLocalRotation(rotation);
   }
+  // Called by the object when its parent changes.
+  void ParentChanged() { Changed(); }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -58,10 +73,20 @@ class Transform {
   }
 
  private:
+  // Marks the world pose of this object and everything below it as out of date. An object whose
+  // pose is up to date always has an up-to-date parent (Refresh works from the root down), so
+  // the walk stops at the first object that is already out of date.
+  void Changed();
+  void Refresh() const;
+
   GameObject* owner_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_ = Vector3::One();
+  mutable bool stale_ = true;
 };
 
 }  // namespace sb

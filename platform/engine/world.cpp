@@ -63,6 +63,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  object.transform_.ParentChanged();
   return owned;
 }
 
