@@ -64,7 +64,11 @@ void AdOverlay::Build() {
 void AdOverlay::ShowAdvert(int index) {
   const HouseAdArt::Advert& ad = HouseAdArt::Pick(index);
   if (scene_) {
-    scene_->Picture = HouseAdArt::Scene(index, 960, 480);
+    const int n = HouseAdArt::Count();
+    const auto slot = static_cast<std::size_t>(((index % n) + n) % n);
+    scenes_.resize(static_cast<std::size_t>(n));
+    if (!scenes_[slot]) scenes_[slot] = HouseAdArt::Scene(static_cast<int>(slot), 960, 480);
+    scene_->Picture = scenes_[slot];
     scene_->Color = Color::White();
   }
   if (gameTitle_) gameTitle_->SetText(ad.Title);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -10,6 +12,7 @@ namespace sb {
 class Button;
 class Image;
 class Text;
+struct Picture;
 
 // The full-screen house ad on the persistent canvas: one of the studio's own games with its
 // picture, name and call to action, marked "Advertisement", with a countdown.
@@ -64,6 +67,9 @@ class AdOverlay : public Component {
   Text* gameTitle_ = nullptr;
   Text* tagline_ = nullptr;
   int shown_ = 0;
+  // Each advert's scene, painted the first time it is shown: painting it is most of what an
+  // opening costs.
+  std::vector<std::shared_ptr<Picture>> scenes_;
 };
 
 }  // namespace sb
