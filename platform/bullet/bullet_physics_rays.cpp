@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/bullet/bullet_convert.h"
 #include "platform/bullet/bullet_filter.h"
 #include "platform/bullet/bullet_physics_impl.h"
+#include "platform/bullet/shape_ray_test.h"
 #include "platform/physics/collider.h"
 
 namespace sb {
@@ -25,43 +25,45 @@ std::vector<RaycastHit> BulletPhysics::Impl::Cast(Vector3 origin, Vector3 direct
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0) || !std::isfinite(maxDistance)) return hits;
   const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * maxDistance);
-  struct Collect : btCollisionWorld::RayResultCallback {
-    struct Entry {
-      btScalar fraction;
-      std::uint64_t id;
-      Collider* collider;
-      btVector3 normal;
-    };
-    Collect(bool everyHit) : all(everyHit) {
-      m_collisionFilterGroup = bf::kRay;
-      m_collisionFilterMask = bf::kEverything;
-      m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
+  struct Entry {
+    btScalar fraction;
+    std::uint64_t id;
+    Collider* collider;
+    btVector3 normal;
+  };
+  std::vector<Entry> e;
+  // Each collider met counts once: a compound's children are the colliders of a moving body.
+  auto add = [&](const btCollisionObject& object, int child, const ShapeRayHit& hit) {
+    if (hit.fraction > 1) return;
+    Node* node = NodeOf(&object);
+    Collider* collider = nullptr;
+    if (node && node->collider) {
+      collider = node->collider->collider;
+    } else if (node && node->body) {
+      const auto& solids = node->body->solids;
+      if (child < 0 || child >= static_cast<int>(solids.size())) child = 0;
+      if (!solids.empty()) collider = solids[static_cast<std::size_t>(child)]->collider;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-      Node* node = NodeOf(r.m_collisionObject);
-      Collider* hit = nullptr;
-      if (node && node->collider) {
-        hit = node->collider->collider;
-      } else if (node && node->body) {
-        const auto& solids = node->body->solids;
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        if (index < 0 || index >= static_cast<int>(solids.size())) index = 0;
-        if (!solids.empty()) hit = solids[static_cast<std::size_t>(index)]->collider;
+    if (collider) e.push_back({hit.fraction, collider->PhysicsId(), collider, hit.normal});
+  };
+  for (const btCollisionObject* object :
+       ShapeRayTest::Candidates(world_, from, to, bf::kEverything, nullptr)) {
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& frame = object->getWorldTransform();
+    if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        ShapeRayHit hit;
+        ShapeRayTest::Cast(*object, *compound.getChildShape(i),
+                           frame * compound.getChildTransform(i), from, to, hit);
+        add(*object, i, hit);
       }
-      if (!hit) return m_closestHitFraction;
-      const btVector3 n =
-          normalInWorld ? r.m_hitNormalLocal
-                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      entries.push_back({r.m_hitFraction, hit->PhysicsId(), hit, n});
-      m_collisionObject = r.m_collisionObject;
-      if (!all) m_closestHitFraction = r.m_hitFraction;
-      return all ? m_closestHitFraction : r.m_hitFraction;
+    } else {
+      ShapeRayHit hit;
+      ShapeRayTest::Cast(*object, shape, frame, from, to, hit);
+      add(*object, 0, hit);
     }
-    bool all;
-    std::vector<Entry> entries;
-  } collect(all);
-  world_.rayTest(from, to, collect);
-  auto& e = collect.entries;
+  }
   std::sort(e.begin(), e.end(), [](const auto& a, const auto& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.id < b.id;
   });
