@@ -74,11 +74,26 @@ void PedestrianCrowd::PavementOf(int road, float side, Vector3& from, Vector3& t
   end = FlatDistance(a, b) - Trim(r.To) - PavementWidth / 2;
 }
 
+const PedestrianCrowd::Pavement& PedestrianCrowd::PavementFor(int road, float side) const {
+  if (pavedFor_ != Network.get() || pavedWidth_ != PavementWidth) {
+    const std::size_t roads = Network->Roads().size();
+    pavements_.assign(2 * roads, {});
+    for (std::size_t r = 0; r < roads; ++r) {
+      for (int s = 0; s < 2; ++s) {
+        Pavement& p = pavements_[2 * r + static_cast<std::size_t>(s)];
+        PavementOf(static_cast<int>(r), s ? 1.0f : -1.0f, p.From, p.To, p.Start, p.End);
+        p.Unit = (p.To - p.From).Normalized();
+      }
+    }
+    pavedFor_ = Network.get();
+    pavedWidth_ = PavementWidth;
+  }
+  return pavements_[2 * static_cast<std::size_t>(road) + (side > 0 ? 1 : 0)];
+}
+
 Vector3 PedestrianCrowd::PositionOf(const Walk& w) const {
-  Vector3 from, to;
-  float start = 0, end = 0;
-  PavementOf(w.Road, w.Side, from, to, start, end);
-  return from + (to - from).Normalized() * w.Along + Vector3{0, kPavementLift, 0};
+  const Pavement& p = PavementFor(w.Road, w.Side);
+  return p.From + p.Unit * w.Along + Vector3{0, kPavementLift, 0};
 }
 
 bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
@@ -89,9 +104,8 @@ bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
     // One-way roads (roundabout rings) have no pavement of their own.
     if (roads[w.Road].OneWay) continue;
     w.Side = random_.Value() < 0.5f ? -1.0f : 1.0f;
-    Vector3 from, to;
-    float start = 0, end = 0;
-    PavementOf(w.Road, w.Side, from, to, start, end);
+    const Pavement& pavement = PavementFor(w.Road, w.Side);
+    const float start = pavement.Start, end = pavement.End;
     if (end - start < 4) continue;
     w.Along = random_.Range(start, end);
     w.Direction = random_.Value() < 0.5f ? -1.0f : 1.0f;
@@ -115,6 +129,7 @@ void PedestrianCrowd::Step(float dt) {
   ++steps_;
   if (!placed_) {
     walks_.assign(People.size(), {});
+    facings_.assign(People.size(), {});
     for (std::size_t i = 0; i < People.size(); ++i) Place(i, 15, KeepWithin * 0.8f);
     placed_ = true;
   }
@@ -131,9 +146,8 @@ void PedestrianCrowd::Step(float dt) {
     if (toBus < kInfinity && toBus > KeepWithin && (steps_ + i) % kFarCheckEvery == 0) {
       Place(i, kReappearFrom, KeepWithin * 0.8f);
     }
-    Vector3 from, to;
-    float start = 0, end = 0;
-    PavementOf(w.Road, w.Side, from, to, start, end);
+    const Pavement& pavement = PavementFor(w.Road, w.Side);
+    const float start = pavement.Start, end = pavement.End;
     float speed = 0;
     if (w.Pause > 0) {
       w.Pause -= dt;
@@ -148,8 +162,8 @@ void PedestrianCrowd::Step(float dt) {
       }
     }
     People[i]->Speed = speed;
-    const Vector3 u = (to - from).Normalized() * w.Direction;
-    People[i]->GetTransform().SetPositionAndRotation(PositionOf(w), Quaternion::LookRotation(u));
+    const Vector3 u = pavement.Unit * w.Direction;
+    People[i]->GetTransform().SetPositionAndRotation(PositionOf(w), facings_[i].Toward(u));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
+#include "platform/math/facing.h"
 #include "platform/minimap/road_network.h"
 
 namespace sb {
@@ -43,16 +44,28 @@ class PedestrianCrowd : public Component {
   void FixedUpdate() override;
 
  private:
+  // A pavement as PavementOf gives it, with its direction.
+  struct Pavement {
+    Vector3 From, To, Unit;
+    float Start = 0, End = 0;
+  };
   bool Place(std::size_t i, float nearest, float farthest);
   float Trim(int node) const;
+  // Every road's two pavements are worked out once for the network and width in use: each
+  // person asks for theirs several times a step.
+  const Pavement& PavementFor(int road, float side) const;
   Vector3 PositionOf(const Walk& w) const;
 
   std::vector<Walk> walks_;
+  std::vector<Facing> facings_;
   Random random_;
   bool placed_ = false;
   std::uint64_t steps_ = 0;
   mutable const RoadNetwork* trimmedFor_ = nullptr;
   mutable std::vector<float> trims_;
+  mutable const RoadNetwork* pavedFor_ = nullptr;
+  mutable float pavedWidth_ = 0;
+  mutable std::vector<Pavement> pavements_;  // road by road: left side, then right
 };
 
 }  // namespace sb

@@ -107,6 +107,9 @@ void TrafficSystem::Prepare() {
     deadEnd_[l] = LeadsIntoDeadEnd(static_cast<int>(l));
     if (deadEnd_[l]) spur_[static_cast<std::size_t>(net.Lanes()[l].Road)] = true;
   }
+  usedLanes_.clear();
+  usedTurns_.clear();
+  usedNodes_.clear();
 }
 
 void TrafficSystem::PlaceCars() {
@@ -217,20 +220,29 @@ void TrafficSystem::GatherBuses() {
 
 // Who is where: the cars of each lane and turn, and the cars nearing each junction.
 void TrafficSystem::Sort() {
-  for (auto& l : onLane_) l.clear();
-  for (auto& t : onTurn_) t.clear();
-  for (auto& a : approaching_) a.clear();
+  // Only the lists that hold cars are emptied and looked through: the town has hundreds of
+  // lanes and turns and a few dozen cars.
+  for (int l : usedLanes_) onLane_[l].clear();
+  for (int t : usedTurns_) onTurn_[t].clear();
+  for (int n : usedNodes_) approaching_[n].clear();
+  usedLanes_.clear();
+  usedTurns_.clear();
+  usedNodes_.clear();
   for (std::size_t i = 0; i < cars_.size(); ++i) {
     const TrafficCar& car = *cars_[i].View;
     if (car.Lane < 0) continue;
     if (car.OnTurn) {
+      if (onTurn_[car.Turn].empty()) usedTurns_.push_back(car.Turn);
       onTurn_[car.Turn].push_back(static_cast<int>(i));
       continue;
     }
+    if (onLane_[car.Lane].empty()) usedLanes_.push_back(car.Lane);
     onLane_[car.Lane].push_back(static_cast<int>(i));
   }
-  // Only the first car waiting in each lane can go next; those behind it do not count.
-  for (std::size_t l = 0; l < onLane_.size(); ++l) {
+  // Only the first car waiting in each lane can go next; those behind it do not count. Lanes in
+  // order, as the junctions hear of their approaches in that order.
+  std::sort(usedLanes_.begin(), usedLanes_.end());
+  for (int l : usedLanes_) {
     int head = -1;
     for (int i : onLane_[l]) {
       const TrafficCar& car = *cars_[i].View;
@@ -241,7 +253,10 @@ void TrafficSystem::Sort() {
     const RoadNetwork::Lane& lane = Network->Lanes()[l];
     const TrafficCar& car = *cars_[head].View;
     const float frontToEnd = lane.Length - car.Along - car.Length / 2;
-    if (frontToEnd < kYieldRange) approaching_[lane.To].push_back({head, frontToEnd});
+    if (frontToEnd < kYieldRange) {
+      if (approaching_[lane.To].empty()) usedNodes_.push_back(lane.To);
+      approaching_[lane.To].push_back({head, frontToEnd});
+    }
   }
 }
 
@@ -389,7 +404,7 @@ void TrafficSystem::Pose(int i) {
   at.y = c.GroundY;
   c.Position = at;
   c.Heading = direction;
-  c.Pose->SetPositionAndRotation(at, Quaternion::LookRotation(direction));
+  c.Pose->SetPositionAndRotation(at, c.Turned.Toward(direction));
 }
 
 void TrafficSystem::Ground(int i) {
@@ -686,6 +701,7 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
       auto& old = onTurn_[car.Turn];
       old.erase(std::remove(old.begin(), old.end(), i), old.end());
     }
+    if (from.empty()) usedLanes_.push_back(lane);
     from.push_back(i);
     if (!car.Object().ActiveSelf()) car.Object().SetActive(true);
     car.Lane = lane;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
+#include "platform/math/facing.h"
 #include "platform/minimap/road_network.h"
 #include "play/traffic_light.h"
 #include "play/traffic_turn_conflicts.h"
@@ -65,6 +66,7 @@ class TrafficSystem : public Component {
     float NewSpeed = 0;
     Vector3 Position;  // where Pose last put it
     Vector3 Heading{0, 0, 1};
+    Facing Turned;  // the rotation of the last heading
   };
   struct Footprint {
     Vector3 Centre;
@@ -119,6 +121,8 @@ class TrafficSystem : public Component {
   std::vector<bool> spur_;     // by road: on the way into a dead end, where no car is placed
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
+  // The lanes, turns and nodes whose lists above may hold a car.
+  std::vector<int> usedLanes_, usedTurns_, usedNodes_;
   std::vector<Footprint> buses_;
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
