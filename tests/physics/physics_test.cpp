@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,49 @@ TEST_F(PhysicsTest, RaycastHitsTriggersNearestFirst) {
   auto fromInside = physics->Raycast({0, 0, 10}, {0, 0, -1}, 20);
   ASSERT_TRUE(fromInside);
   EXPECT_EQ(fromInside->HitCollider->Object().Name(), "Mark");
+}
+
+// Each collider of a moving body is its own hit, a capsule is met on its rounded side, and a
+// ray down onto a long slab finds its top exactly, far from its centre.
+TEST_F(PhysicsTest, RaycastAllNamesEachPartOfABodyAndIsExactOnALongSlab) {
+  Box("Slab", {0, -0.5f, 0}, {2000, 1, 40});
+  GameObject& van = Box("Van", {0, 1, 10}, {2, 1, 4});
+  GameObject& roof = Box("Roof", {0, 2, 10}, {1, 0.2f, 1});
+  roof.SetParent(&van);
+  Body(van, true, false);
+  {
+    World::BuildScope scope(world);
+    GameObject& post = world.CreateObject("Post");
+    post.GetTransform().SetPosition({5, 1, 10});
+    post.AddComponent<CapsuleCollider>().Radius = 0.5f;
+  }
+  Steps(1);
+  const auto down = physics->RaycastAll({0, 5, 10}, {0, -1, 0}, 10);
+  ASSERT_EQ(down.size(), 3u);
+  EXPECT_EQ(down[0].HitCollider->Object().Name(), "Roof");
+  EXPECT_NEAR(down[0].Distance, 2.9f, 1e-4f);
+  EXPECT_EQ(down[1].HitCollider->Object().Name(), "Van");
+  EXPECT_NEAR(down[1].Distance, 3.5f, 1e-4f);
+  EXPECT_EQ(down[2].HitCollider->Object().Name(), "Slab");
+  const auto side = physics->Raycast({0, 1, 10.3f}, {1, 0, 0}, 10);
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->HitCollider->Object().Name(), "Post");
+  EXPECT_NEAR(side->Point.x, 5 - std::sqrt(0.25f - 0.09f), 1e-4f);
+  EXPECT_NEAR(side->Normal.x, -0.8f, 1e-4f);
+  for (const float x : {-987.6f, 3.0f, 999.5f}) {
+    const auto hit = physics->Raycast({x, 3, -19.9f}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit) << x;
+    EXPECT_NEAR(hit->Point.y, 0, 1e-5f) << x;
+    EXPECT_NEAR(hit->Normal.y, 1, 1e-6f) << x;
+  }
+  // The roof taken off the van is geometry of its own, where it was left.
+  roof.SetParent(nullptr);
+  van.GetTransform().SetPosition({0, 1, 20});
+  Steps(2);
+  const auto after = physics->RaycastAll({0, 5, 10}, {0, -1, 0}, 10);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].HitCollider->Object().Name(), "Roof");
+  EXPECT_EQ(after[1].HitCollider->Object().Name(), "Slab");
 }
 
 TEST_F(PhysicsTest, RaycastSeesColliderChangesAndIgnoresDisabledOnes) {
