@@ -10,6 +10,8 @@
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/model_renderer.h"
+#include "platform/render/particle_system.h"
+#include "play/water_splash.h"
 
 namespace sb {
 namespace {
@@ -181,6 +183,11 @@ GameObject& ContentObjectBuilder::Build(GameObject& parent, const ContentObject&
     box.Size = {c.Size.x, 2, c.Size.z};
     box.Center = {0, 1, 0};
     Surface(o, "WaterSurface", "water", {}, 0, c.Size.x, c.Size.z, 0.01f);
+    auto& splash = Make("Splash", &o).AddComponent<ParticleSystem>();
+    splash.Kind = ParticleSystem::Effect::Splash;
+    splash.MaxParticles = 60;
+    splash.RealTime = true;  // the failure stops the game's clock as the bus goes in
+    o.AddComponent<WaterSplash>().Splash = &splash;
     return o;
   }
   if (k == "slab" || k == "ramp" || k == "pillar" || k == "wall") {

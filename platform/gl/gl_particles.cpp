@@ -82,12 +82,18 @@ void GlParticles::Emit(const ParticleSystem& system, Emitter& e, int count) {
         break;
       }
       case ParticleSystem::Effect::Splash: {
-        p.Position = at + Vector3{jitter.x * 2.5f, 0, jitter.z * 6};
-        p.Velocity = Vector3{jitter.x * 3, 3.5f + 3 * Unit(), jitter.z * 3};
-        p.Life = 0.7f + 0.4f * Unit();
-        p.Size = 0.25f;
-        p.Grow = 0.2f;
-        p.Tint = {0.75f, 0.87f, 0.98f, 0.7f};
+        // White spray thrown out and up along both sides of what went in (the emitter faces
+        // along it), so it shows beside the bus rather than inside it and reads on the water.
+        const float side = jitter.x < 0 ? -1.0f : 1.0f;
+        const Vector3 right = t.Right();
+        p.Position = at + right * (side * (1.4f + 0.6f * Unit())) + t.Forward() * (jitter.z * 10) +
+                     Vector3::Up() * 0.3f;
+        p.Velocity = right * (side * (1.5f + 2.5f * Unit())) + Vector3::Up() * (4 + 4 * Unit()) +
+                     t.Forward() * (jitter.y * 3);
+        p.Life = 0.9f + 0.6f * Unit();
+        p.Size = 0.55f;
+        p.Grow = 0.5f;
+        p.Tint = {0.95f, 0.98f, 1.0f, 0.9f};
         p.Gravity = 9.8f;
         break;
       }
@@ -172,7 +178,7 @@ void GlParticles::Update(const std::vector<const ParticleSystem*>& emitters, flo
       e.Carry -= static_cast<float>(static_cast<int>(e.Carry));
       Emit(*system, e, n);
     }
-    Step(e.Particles, dt);
+    Step(e.Particles, system->RealTime ? view.RealDeltaTime : dt);
   }
   UpdateRain(dt, view);
 }

@@ -24,6 +24,7 @@ class GlParticles {
     Vector3 CameraForward;
     float Wetness = 0;
     int MaxPerEffect = 600;
+    float RealDeltaTime = 0;  // for the emitters that count real time
   };
 
   GlParticles();

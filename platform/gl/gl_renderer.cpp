@@ -529,7 +529,8 @@ void GlRenderer::OnRender(World& world) {
 
   particles_->Update(pass.Emitters, dt,
                      {pass.Eye, eyeTransform ? eyeTransform->Forward() : Vector3::Forward(),
-                      eyeTransform ? pass.Wetness : 0, quality_.MaxParticles});
+                      eyeTransform ? pass.Wetness : 0, quality_.MaxParticles,
+                      static_cast<float>(world.GetTime().UnscaledDeltaTime())});
   if (eyeTransform) {
     stats_.Draws += static_cast<std::size_t>(
         particles_->Draw(viewProj, eyeTransform->Right(), eyeTransform->Up(),

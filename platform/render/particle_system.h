@@ -18,6 +18,9 @@ class ParticleSystem : public Component {
   int MaxParticles = 100;
   float EmissionRate = 20;  // particles per second while playing
   bool PlayOnEnable = false;
+  // Moves with real time rather than the game's, so a burst plays out while the game stands
+  // still (a splash as the level fails).
+  bool RealTime = false;
 
   void Play();
   void Stop();

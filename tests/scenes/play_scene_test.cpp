@@ -16,6 +16,7 @@
 #include "play/brake_sound.h"
 #include "play/passenger_level_data.h"
 #include "play/stop_progress.h"
+#include "play/water_splash.h"
 #include "tests/scenes/scene_game.h"
 
 namespace sb::testing {
@@ -250,6 +251,45 @@ TEST(Cameras, EachPressChangesTheViewAndNoneSitsInsideTheBus) {
       EXPECT_FALSE(InsideBody(bus, o->GetTransform().Position())) << view << " is inside the bus";
     }
   }
+}
+
+}  // namespace
+}  // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// Driving into the pond splashes once, where the bus goes in, and the level fails.
+TEST(Water, TheBusDrivingInSplashesWhereItGoesIn) {
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.PlayLevel(0, 1);
+  if (::testing::Test::HasFatalFailure()) return;
+  WaterSplash* pond = nullptr;
+  for (GameObject* water : g.GetWorld().FindObjectsWithTag("Water")) {
+    const Vector3 at = water->GetTransform().Position();
+    if (std::fabs(at.x + 150) < 1 && std::fabs(at.z - 90) < 1)
+      pond = water->GetComponent<WaterSplash>();
+  }
+  ASSERT_NE(pond, nullptr) << "no splash on the town's pond";
+  ASSERT_NE(pond->Splash, nullptr);
+  // Set down on the grass 14 m short of the pond's south shore, facing it; then a player's drive.
+  g.Bus().GetTransform().SetPositionAndRotation({-150, 0.3f, 58}, Quaternion::Identity());
+  g.Run(1);
+  EXPECT_EQ(pond->Splashes(), 0);
+  const int before = pond->Splash->PlayCount();
+  ASSERT_TRUE(g.DriveTowards(
+      [] {
+        return Vector3{-150, 0, 120};
+      },
+      30, [&] { return pond->Splashes() > 0; }, 20))
+      << "the bus never splashed; it stands at z " << g.Bus().GetTransform().Position().z;
+  g.Run(1);
+  EXPECT_EQ(pond->Splashes(), 1) << "one splash for one entry";
+  EXPECT_EQ(pond->Splash->PlayCount(), before + 1);
+  const Vector3 at = pond->Splash->GetTransform().Position();
+  EXPECT_NEAR(at.x, -150, 3);
+  EXPECT_NEAR(at.z, 72, 7) << "at the shore the bus drove in at";
+  EXPECT_TRUE(g.IsActive("LevelFailPanel") || g.GetWorld().GetTime().TimeScale() == 0);
 }
 
 }  // namespace
