@@ -43,7 +43,36 @@ Matrix4 Rotation(Vector3 degrees) {
   return Matrix4::TRS({}, Quaternion::Euler(degrees), Vector3::One());
 }
 
+float Heading(const Transform& t) {
+  const Vector3 f = t.Forward();
+  return std::atan2(f.x, f.z);
+}
+
 }  // namespace
+
+void ModelPoser::Sway(State& s, float previousSpeed, float heading, float dt) {
+  if (dt <= 0) return;
+  float turn = heading - s.LastHeading;
+  if (turn > kPi) turn -= 2 * kPi;
+  if (turn < -kPi) turn += 2 * kPi;
+  // Turning left the heading falls and the body is thrown to the right.
+  const float sideways = -s.Speed * turn / dt;
+  const float lengthways = (s.Speed - previousSpeed) / dt;
+  const float roll = std::clamp(sideways * kRollPerAcceleration, -kMaxRoll, kMaxRoll);
+  // The body lags behind the change: slowing down going forwards (or pulling away backwards)
+  // dips the nose, speeding up forwards (or braking backwards) lifts it.
+  const float pitch = std::clamp(-lengthways * kPitchPerAcceleration, -kMaxPitch, kMaxPitch);
+  const float ease = std::min(1.0f, dt * 4);  // springs settle in about a quarter second
+  s.Current.Roll += (roll - s.Current.Roll) * ease;
+  s.Current.Pitch += (pitch - s.Current.Pitch) * ease;
+}
+
+Matrix4 ModelPoser::SwayMatrix(const Pose& pose) {
+  // About a point low in the middle of the wheelbase, where the springs carry the body.
+  const Vector3 pivot{0, 0.6f, 0.5f};
+  return Matrix4::Translation(pivot) * Rotation({pose.Pitch, 0, -pose.Roll}) *
+         Matrix4::Translation(pivot * -1.0f);
+}
 
 const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const ModelMesh& mesh,
                                            const Scene& scene) {
@@ -68,6 +97,9 @@ const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const 
   s.Braking = car ? car->IsBraking()
                   : (dt > 0 && std::abs(s.Speed) > 0.5f &&
                      std::abs(s.Speed) < std::abs(previous) - 2.0f * dt);
+  const float heading = Heading(t);
+  if (s.Seen) Sway(s, previous, heading, dt);
+  s.LastHeading = heading;
   s.LastPosition = at;
   s.Seen = true;
 
@@ -125,6 +157,13 @@ const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const 
       local = Matrix4::Translation({0, -leg.Pivot.y * 0.45f, 0});
     }
     pose.Nodes[i] = n.Parent >= 0 ? pose.Nodes[static_cast<std::size_t>(n.Parent)] * local : local;
+  }
+  // The body sways on its springs; the wheels stay on the road.
+  if (mesh.FindNode("wheel_fl") >= 0 && (pose.Roll != 0 || pose.Pitch != 0)) {
+    const Matrix4 sway = SwayMatrix(pose);
+    for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
+      if (mesh.Nodes[i].Name.rfind("wheel_", 0) != 0) pose.Nodes[i] = sway * pose.Nodes[i];
+    }
   }
 
   std::uint32_t lamps = 1u << static_cast<unsigned>(Lamp::Glow);

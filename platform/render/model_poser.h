@@ -23,6 +23,10 @@ class ModelPoser {
   struct Pose {
     std::vector<Matrix4> Nodes;  // each node in the model's frame
     std::uint32_t Lamps = 0;     // bit (1 << Lamp) for each lit lamp kind
+    // How far a vehicle's body sways on its springs, in degrees: Roll > 0 tips the roof to the
+    // right (a left turn throws it outwards), Pitch > 0 dips the nose (braking).
+    float Roll = 0;
+    float Pitch = 0;
   };
   struct Scene {
     double Time = 0;       // game seconds, for blinking and gaits
@@ -33,6 +37,11 @@ class ModelPoser {
   static constexpr float kBlinkHz = 1.5f;
   static constexpr float kStepsPerSecond = 2;
   static constexpr float kSwingDegrees = 30;
+  // Body sway per m/s² of sideways and lengthways acceleration, and its limits.
+  static constexpr float kRollPerAcceleration = 0.7f;
+  static constexpr float kPitchPerAcceleration = 0.6f;
+  static constexpr float kMaxRoll = 4;
+  static constexpr float kMaxPitch = 3;
 
   // The pose of `renderer`'s model this frame.
   const Pose& Update(const ModelRenderer& renderer, const ModelMesh& mesh, const Scene& scene);
@@ -46,9 +55,14 @@ class ModelPoser {
     float Openness = 0;   // 0 shut … 1 open
     float Speed = 0;      // m/s along the nose, smoothed
     Vector3 LastPosition;
+    float LastHeading = 0;  // radians about the vertical
     bool Seen = false;
     bool Braking = false;
   };
+  // Eases the body's roll and pitch towards what the turn and the speed change ask for.
+  static void Sway(State& s, float previousSpeed, float heading, float dt);
+  static Matrix4 SwayMatrix(const Pose& pose);
+
   std::unordered_map<const ModelRenderer*, State> states_;
 };
 
