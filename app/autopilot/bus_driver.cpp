@@ -15,6 +15,8 @@
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "play/player.h"
+#include "play/traffic_light.h"
+#include "play/traffic_signal_controller.h"
 #include "scenes/play_content.h"
 
 namespace sb {
@@ -125,14 +127,17 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
     end = end - bayForward * kBayRunUp;
   }
   const RoadNetwork* network = Network(world);
+  RoadNetwork::Route route;
   if (network && network->DistanceFromNetwork(from) < kOnNetwork &&
       network->DistanceFromNetwork(end) < kOnNetwork) {
-    const RoadNetwork::Route route = network->FindRoute(from, end, heading);
+    route = network->FindRoute(from, end, heading);
     if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
   }
   points.push_back(end);
   if (runIn) points.push_back(to);
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
+  signals_.clear();
+  if (network && route.Found) FindSignals(world, *network, route.Lanes);
 }
 
 const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed) const {
@@ -275,6 +280,13 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
   if (kind != Arrival::Pass && c.Remaining < 0.5f) speed = 0;
   if (reversing_) speed = std::min(speed, 2.0f);
   waiting_.clear();
+  if (!reversing_) {
+    const float limit = SignalLimit(std::fabs(v.Speed));
+    if (limit >= 0 && limit < speed) {
+      speed = limit;
+      if (limit < 0.05f) waiting_ = "a red light";
+    }
+  }
   if (!reversing_ && c.Remaining > 15) {
     const GameObject* blocker = Blocker(world, *bus, std::fabs(v.Speed));
     if (blocker != blocker_) {
@@ -353,6 +365,34 @@ bool BusDriver::DriveBay(World& world, const CarController& bus) {
   waiting_.clear();
   Apply(world, bus, c.Steer, c.Speed, c.Reverse);
   return false;
+}
+
+void BusDriver::FindSignals(World& world, const RoadNetwork& network,
+                            const std::vector<int>& lanes) {
+  const auto* controller = world.FindObjectOfType<TrafficSignalController>();
+  if (!controller) return;
+  for (int l : lanes) {
+    const RoadNetwork::Lane& lane = network.Lanes()[static_cast<std::size_t>(l)];
+    if (!network.Nodes()[static_cast<std::size_t>(lane.To)].Signals) continue;
+    // The head of the approach the bus comes in on (one per road and junction).
+    for (const TrafficLight* light : controller->Lights) {
+      if (light->Node != lane.To || light->Road != lane.Road) continue;
+      const Vector3 line = Flat(lane.End);
+      signals_.push_back({light, line, tracker_.AlongOf(line)});
+      break;
+    }
+  }
+}
+
+float BusDriver::SignalLimit(float speed) {
+  // The nose is this far ahead of the rear axle the tracker measures from.
+  constexpr float kAxleToNose = kHalfLength + kWheelbase / 2;
+  for (const Signal& s : signals_) {
+    const float toLine = s.Along - (tracker_.Progress() + kAxleToNose);
+    if (toLine < -0.5f) continue;
+    return PathTracker::SignalSpeed(s.Light->State, toLine, speed);
+  }
+  return -1;
 }
 
 float BusDriver::Room(World& world, const CarController& bus, bool ahead) const {

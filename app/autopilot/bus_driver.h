@@ -13,6 +13,7 @@ namespace sb {
 class CarController;
 class GameObject;
 class RoadNetwork;
+class TrafficLight;
 class World;
 
 // Drives the player's bus with its controls only (pedals, steering, gear lever), the way the
@@ -75,6 +76,16 @@ class BusDriver {
   BayParker parker_;
   BayParker::Plan bayPlan_;
   double stuckSince_ = -1;
+  // A signal on the route: the light for its approach and where its stop line is on the path.
+  struct Signal {
+    const TrafficLight* Light = nullptr;
+    Vector3 StopLine;
+    float Along = 0;
+  };
+  void FindSignals(World& world, const RoadNetwork& network, const std::vector<int>& lanes);
+  // The speed the next light on the route allows (negative: no limit), for progress lines.
+  float SignalLimit(float speed);
+  std::vector<Signal> signals_;
   enum class TurnPhase { None, Forward, Reverse };
   TurnPhase turn_ = TurnPhase::None;
   bool turnLeft_ = false;

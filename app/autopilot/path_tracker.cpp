@@ -112,7 +112,8 @@ void PathTracker::SetPath(std::vector<Vector3> points, float cruise, float turni
     const float cross = a.x * b.z - a.z * b.x;
     const float dot = a.x * b.x + a.z * b.z;
     const float turn = std::fabs(std::atan2(cross, dot));
-    const float span = 0.5f * (Length(a) + Length(b));
+    // The shorter side bounds the corner's radius (a long straight into a dead end's turn).
+    const float span = std::min(Length(a), Length(b));
     if (turn < 0.02f || span <= 0) continue;
     // A turn spread over less than a few metres is a corner of that radius at least.
     const float curvature = turn / std::max(span, 2.0f);
@@ -147,6 +148,35 @@ void PathTracker::FindTurnArounds() {
       break;
     }
   }
+}
+
+float PathTracker::AlongOf(Vector3 p) const {
+  p = Flat(p);
+  float best = std::numeric_limits<float>::max(), along = 0;
+  for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+    const Vector3 a = points_[i], ab = points_[i + 1] - points_[i];
+    const float len2 = ab.x * ab.x + ab.z * ab.z;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2, 0.0f, 1.0f) : 0;
+    const float d = Length(p - (a + ab * t));
+    if (d < best) {
+      best = d;
+      along = along_[i] + t * std::sqrt(len2);
+    }
+  }
+  return along;
+}
+
+float PathTracker::SignalSpeed(TrafficLight::Colour light, float toStopLine, float speed) {
+  constexpr float kMargin = 0.5f;     // metres short of the line
+  if (toStopLine < -0.5f) return -1;  // over the line already: clear the junction
+  const float room = std::max(0.0f, toStopLine - kMargin);
+  const float stopping = speed * speed / (2 * kBraking * 1.5f);
+  if (light == TrafficLight::Colour::Red ||
+      (light == TrafficLight::Colour::Amber && stopping < room)) {
+    return room < 0.2f ? 0.0f : std::sqrt(2 * kBraking * room);
+  }
+  return -1;
 }
 
 float PathTracker::DistanceFromPathAhead(Vector3 p, float ahead) const {
@@ -218,6 +248,7 @@ PathTracker::Command PathTracker::Track(const Vehicle& v) {
   const float speed = std::fabs(v.Speed);
   const float along = Project(v.Reverse ? Flat(v.Position) : axle, c.OffPath);
   c.Remaining = std::max(0.0f, along_.back() - along);
+  progress_ = along;
 
   const float lookAhead = std::clamp(3.0f + 0.9f * speed, v.Reverse ? 3.0f : 5.0f, 16.0f);
   const Vector3 goal = PointAt(along + lookAhead);

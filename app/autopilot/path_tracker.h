@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/math/vector3.h"
+#include "play/traffic_light.h"
 
 namespace sb {
 
@@ -37,6 +38,14 @@ class PathTracker {
   const std::vector<Vector3>& Path() const { return points_; }
   bool Empty() const { return points_.size() < 2; }
   Command Track(const Vehicle& v);
+  // Metres along the path from its start to the point of it nearest `p`.
+  float AlongOf(Vector3 p) const;
+  // Metres along the path from its start to where the rear axle was at the last Track.
+  float Progress() const { return progress_; }
+  // The speed a light allows a bus `toStopLine` metres (its nose) before the stop line, going
+  // `speed` m/s: none on red, nor on amber while it can still stop in comfort; on green, or
+  // on amber too close to stop, no limit (a negative number).
+  static float SignalSpeed(TrafficLight::Colour light, float toStopLine, float speed);
   // Metres from `p` to the stretch of path from the progress made to `ahead` metres on.
   float DistanceFromPathAhead(Vector3 p, float ahead) const;
   // The bus has turned round by a manoeuvre of its own: follow on from the path's way back.
@@ -48,15 +57,16 @@ class PathTracker {
   static constexpr float kTurnAroundAngle = 2.6f;  // radians, about 150°
   static constexpr float kTurnAroundSpan = 20;
 
+  // Corners tighter than the bus's turning circle become that circle, touching the same
+  // straight lanes before and after: the bus swings wide into the corner instead of running
+  // its nose into the other lane or its rear wheels over the kerb.
+  static std::vector<Vector3> FitCorners(const std::vector<Vector3>& points, float radius);
+
  private:
   // The point `distance` metres along the path from its start (beyond the end: straight on).
   Vector3 PointAt(float distance) const;
   float Project(Vector3 p, float& offPath);
   void FindTurnArounds();
-  // Corners tighter than the bus's turning circle become that circle, touching the same
-  // straight lanes before and after: the bus swings wide into the corner instead of running
-  // its nose into the other lane or its rear wheels over the kerb.
-  static std::vector<Vector3> FitCorners(const std::vector<Vector3>& points, float radius);
 
   struct TurnAround {
     float Start = 0;  // along the path
@@ -71,6 +81,7 @@ class PathTracker {
   float cruise_ = 10;
   std::vector<TurnAround> turnArounds_;
   std::size_t segment_ = 0;  // progress, never goes back
+  float progress_ = 0;
 };
 
 }  // namespace sb
