@@ -314,13 +314,16 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
       reversing_ = false;
       plannedAt_ = -1;
     } else {
-      // Back off towards the side away from the steering, so the nose points further into
-      // the turn that was missed when it goes on.
+      // Back off so the nose points away from what it met: towards the side of the corner that
+      // met something (a car clipped on the inside of a turn), else away from the steering (a
+      // kerb on the outside of a turn too tight).
       reversing_ = true;
       const Vector3 here = Flat(bus->GetTransform().Position());
       const Vector3 forward = Unit(bus->GetTransform().Forward());
       const Vector3 right{forward.z, 0, -forward.x};
-      const float side = c.Steer > 0.3f ? -2.0f : c.Steer < -0.3f ? 2.0f : 0.0f;
+      const float leftRoom = Room(world, *bus, true, -1), rightRoom = Room(world, *bus, true, 1);
+      float side = c.Steer > 0.3f ? -2.0f : c.Steer < -0.3f ? 2.0f : 0.0f;
+      if (std::fabs(leftRoom - rightRoom) > 0.3f) side = leftRoom < rightRoom ? -2.0f : 2.0f;
       tracker_.SetPath({here, here - forward * kBackOff + right * side}, 2.0f);
     }
     return false;
@@ -395,7 +398,7 @@ float BusDriver::SignalLimit(float speed) {
   return -1;
 }
 
-float BusDriver::Room(World& world, const CarController& bus, bool ahead) const {
+float BusDriver::Room(World& world, const CarController& bus, bool ahead, int corner) const {
   auto* physics = world.Services().Get<Physics>();
   constexpr float kLook = 4;
   if (!physics) return kLook;
@@ -404,6 +407,7 @@ float BusDriver::Room(World& world, const CarController& bus, bool ahead) const 
   const Vector3 right{forward.z, 0, -forward.x};
   float room = kLook;
   for (float side : {-1.0f, 0.0f, 1.0f}) {
+    if (corner != 0 && side != static_cast<float>(corner)) continue;
     const Vector3 origin =
         t.Position() + forward * kHalfLength + right * (side * kHalfWidth) + Vector3{0, 1.0f, 0};
     // Straight on, and splayed out at the corners, where a turning bus meets things first.

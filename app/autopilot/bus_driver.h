@@ -55,8 +55,9 @@ class BusDriver {
   // the other lock whenever the nose or the tail runs out of room, until the bus faces the way
   // back.
   void TurnRound(World& world, const CarController& bus, double now);
-  // Metres of room before the bus's nose (or behind its tail) to anything solid, up to a few.
-  float Room(World& world, const CarController& bus, bool ahead) const;
+  // Metres of room before the bus's nose (or behind its tail) to anything solid, up to a few;
+  // `corner` −1 or 1 looks from the left or right corner only (of the nose, facing ahead).
+  float Room(World& world, const CarController& bus, bool ahead, int corner = 0) const;
   // A bay's approach, planned from the road network's aisle at the bay's mouth.
   BayParker::Plan PlanBay(World& world, const CarController& bus, const GameObject& bay,
                           bool reverse);

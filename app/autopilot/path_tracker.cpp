@@ -195,8 +195,9 @@ float PathTracker::DistanceFromPathAhead(Vector3 p, float ahead) const {
 }
 
 void PathTracker::SkipTurnAround() {
-  for (const TurnAround& t : turnArounds_) {
-    if (t.End <= along_[segment_]) continue;
+  for (TurnAround& t : turnArounds_) {
+    if (t.Done || t.End <= along_[segment_]) continue;
+    t.Done = true;
     while (segment_ + 2 < points_.size() && along_[segment_ + 1] < t.End) ++segment_;
     return;
   }
@@ -273,7 +274,7 @@ PathTracker::Command PathTracker::Track(const Vehicle& v) {
   if (std::fabs(alpha) > 1.0f) wanted = std::min(wanted, 2.5f);
   c.Speed = wanted;
   for (const TurnAround& t : turnArounds_) {
-    if (t.End <= along) continue;
+    if (t.Done || t.End <= along) continue;
     c.ToTurnAround = std::max(0.0f, t.Start - along);
     c.TurnLeft = t.Left;
     c.TurnHeading = t.Heading;

@@ -72,7 +72,8 @@ class PathTracker {
     float Start = 0;  // along the path
     float End = 0;
     bool Left = false;
-    Vector3 Heading;  // unit, leaving it
+    Vector3 Heading;    // unit, leaving it
+    bool Done = false;  // the bus has turned round for it
   };
 
   std::vector<Vector3> points_;
