@@ -156,7 +156,8 @@ std::vector<std::uint8_t> PicturePainter::ToPixels() const {
     // a large picture costs after its shapes.
     const float v = Clamp01(rgba_[i]) * 255;
     const auto whole = static_cast<std::uint8_t>(v);
-    pixels[i] = v - whole >= 0.5f ? static_cast<std::uint8_t>(whole + 1) : whole;
+    pixels[i] =
+        v - static_cast<float>(whole) >= 0.5f ? static_cast<std::uint8_t>(whole + 1) : whole;
   }
   return pixels;
 }
