@@ -50,6 +50,9 @@ def run(args):
         s.ask({"op": "store_set", "key": "Tutorial", "int": 1})
         if args.mode > 0:
             s.ask({"op": "store_set", "key": modes[args.mode] + "ModeIsLock", "int": 0})
+        for level in {2, args.level} - {1}:
+            # Played as far as this level (the menu reads the others only once level 2 is open).
+            s.ask({"op": "store_set", "key": f"{modes[args.mode]}Level{level}IsLocked", "int": 0})
         s.ask({"op": "ads", "interstitial": "nofill"})
         s.wait_active("Non_EEA_And_Unknown_RegionPrivacyHolder", 5)
         s.ask({"op": "click", "handler": "Non_EEA_AgreedAndProceed"})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <btBulletDynamicsCommon.h>
@@ -54,13 +55,15 @@ void BulletPhysics::Impl::RemoveRigidbody(Rigidbody& rb) {
 }
 
 void BulletPhysics::Impl::RefreshChildTransforms(BodyRecord& b) {
-  const btTransform bodyInverse = ObjectWorldTransform(b.rb->Object()).inverse();
+  // Worked out only for a collider below the body's object: most bodies have none.
+  std::optional<btTransform> bodyInverse;
   for (ColliderRecord* c : b.solids) {
+    const bool own = &c->collider->Object() == &b.rb->Object();
+    if (!own && !bodyInverse) bodyInverse = ObjectWorldTransform(b.rb->Object()).inverse();
     const btTransform t =
-        &c->collider->Object() == &b.rb->Object()
-            ? btTransform(btQuaternion::getIdentity(),
+        own ? btTransform(btQuaternion::getIdentity(),
                           ToBullet(Vector3::Scale(c->collider->Center, c->params.scale)))
-            : bodyInverse * ColliderWorldTransform(*c->collider);
+            : *bodyInverse * ColliderWorldTransform(*c->collider);
     if (!(t == c->childTransform)) {
       c->childTransform = t;
       b.compoundDirty = true;
