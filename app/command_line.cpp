@@ -66,17 +66,18 @@ CommandLine::Level ParseLevel(const std::string& text) {
   return {mode, ParseWhole("--level", std::string_view(text).substr(colon + 1), 1, count)};
 }
 
-void ParseBenchSize(CommandLine::Bench& bench, const std::string& text) {
+void ParseWindowSize(CommandLine& cl, const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) throw CommandLine::Error("--size needs WxH, got \"" + text + "\"");
-  bench.Width = ParseWhole("--size", std::string_view(text).substr(0, x), 64, 7680);
-  bench.Height = ParseWhole("--size", std::string_view(text).substr(x + 1), 64, 4320);
+  cl.WindowWidth = ParseWhole("--size", std::string_view(text).substr(0, x), 64, 7680);
+  cl.WindowHeight = ParseWhole("--size", std::string_view(text).substr(x + 1), 64, 4320);
 }
 
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
   CommandLine cl;
+  bool sized = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -129,7 +130,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     } else if (arg == "--quality") {
       bench().Quality = ParseWhole(arg, value(), 0, 2);
     } else if (arg == "--size") {
-      ParseBenchSize(bench(), value());
+      ParseWindowSize(cl, value());
+      sized = true;
     } else if (arg == "--bench-screenshot") {
       bench().Screenshot = value();
     } else if (arg == "--set") {
@@ -139,6 +141,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     }
   }
   if (cl.Automation && cl.Demo) throw Error("--automation and --demo cannot be combined");
+  if (cl.FrameBench) {
+    cl.FrameBench->Width = cl.WindowWidth;
+    cl.FrameBench->Height = cl.WindowHeight;
+  }
+  if (sized && cl.Headless) throw Error("--size is the window's; headless runs have none");
   if (cl.FrameBench && !cl.Levels.empty()) {
     cl.FrameBench->Mode = cl.Levels.front().Mode;
     cl.FrameBench->Level = cl.Levels.front().Number;
@@ -156,7 +163,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     throw Error("--record records a played run: the autopilot, automation or the window");
   }
   if (cl.FrameBench && cl.FrameBench->Frames == 0) {
-    throw Error("--quality, --size and --bench-screenshot go with --bench-frames N");
+    throw Error("--quality and --bench-screenshot go with --bench-frames N");
   }
   if (cl.FrameBench && (cl.Headless || cl.AutomationPort)) {
     throw Error("--bench-frames times the windowed game; it takes no --headless or automation");
@@ -187,6 +194,7 @@ std::string CommandLine::Usage() {
          "  --set KEY=VALUE     override one setting (repeatable)\n"
          "  --seed N            seed of every random draw (default 1)\n"
          "  --frame-dt SECONDS  real-time length of one frame, 0.001 to 1 (default 1/60)\n"
+         "  --size WxH          the window's size in pixels (default 1280x720)\n"
          "  --automation-port PORT  windowed game: automation requests over one TCP\n"
          "                      connection on 127.0.0.1 (0 picks a free port, printed)\n"
          "  --bench-frames N    time N windowed frames of a level driven by a script and\n"
@@ -194,7 +202,6 @@ std::string CommandLine::Usage() {
          "    --level MODE:N    the level (passenger, parking or multistorey; default "
          "passenger:1)\n"
          "    --quality Q       0 low, 1 medium (default), 2 high\n"
-         "    --size WxH        window size (default 1280x720)\n"
          "    --bench-screenshot FILE  save the last measured frame as a PNG\n"
          "  --check-content [DIR]  check the levels, town and car park files (of DIR,\n"
          "                      else the shipped ones), print each fault and exit\n"

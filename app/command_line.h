@@ -29,7 +29,10 @@ class CommandLine {
   std::optional<std::filesystem::path> SettingsFile;
   std::uint64_t Seed = 1;
   double FrameSeconds = 1.0 / 60.0;
-  std::optional<int> AutomationPort;   // the windowed game's automation over TCP on loopback
+  std::optional<int> AutomationPort;  // the windowed game's automation over TCP on loopback
+  // --size WxH: the window's size in pixels (the game's window and the frame benchmark's).
+  int WindowWidth = 1280;
+  int WindowHeight = 720;
   std::vector<std::string> Overrides;  // "KEY=VALUE", in order
   // --bench-frames: time this many windowed frames of a level driven by a script.
   struct Bench {

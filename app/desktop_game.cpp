@@ -28,7 +28,9 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
   if (options.Replay) return RunReplay(*options.Replay);
   std::unique_ptr<DesktopPlatform> platform;
   try {
-    platform = DesktopPlatform::Open({.Window = {}, .AudioDriver = {}});
+    platform = DesktopPlatform::Open(
+        {.Window = {.Width = options.WindowWidth, .Height = options.WindowHeight},
+         .AudioDriver = {}});
   } catch (const SdlWindow::Error& e) {
     std::fprintf(stderr, "schoolbus: %s (without a display, run with --headless)\n", e.what());
     return 1;

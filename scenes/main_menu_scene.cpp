@@ -262,7 +262,7 @@ void MainMenuScene::AddBusSelection(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "BusSelectionPanel", kPanel, false);
   menu.BusSelectionPanel = &panel;
   AddTitle(panel, "BusSelectionTitle", "Choose your bus", Icon::Bus);
-  GameObject& stand = UiBuilder::AddBox(panel, "BusStand", {-290, 40}, {860, 520}, kCard);
+  GameObject& stand = UiBuilder::AddBox(panel, "BusStand", {-290, 20}, {860, 500}, kCard);
   UiBuilder::Round(stand, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
   // The turntable the bus stands on.
   UiBuilder::AddBox(stand, "BusStandFloor", {0, -130}, {760, 60}, UiPalette::Raised)

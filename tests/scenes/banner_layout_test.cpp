@@ -1,6 +1,6 @@
 // Banners never cover what a player needs: in every panel of every scene, no button a player can
-// see (and no loading bar) lies under a banner that the scene shows at that moment, and no two
-// buttons a player can reach touch each other.
+// see (and no loading bar) lies under a banner that the scene shows at that moment, no two
+// buttons a player can reach touch each other, and none sticks out of the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,12 +15,13 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Lets pop-in animations settle, then lists what lies under a banner and the buttons that
-// crowd each other.
+// Lets pop-in animations settle, then lists what lies under a banner, the buttons that crowd
+// each other and those the screen's edge cuts off.
 Names Settled(SceneGame& g, const Names& alsoNeeded = {}) {
   g.Run(1);
   Names found = g.UnderBanners(alsoNeeded);
   for (std::string& crowded : g.CrowdedButtons()) found.push_back(std::move(crowded));
+  for (std::string& cut : g.ButtonsCutOff()) found.push_back(std::move(cut));
   return found;
 }
 

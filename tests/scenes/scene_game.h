@@ -162,6 +162,20 @@ class SceneGame : public test::HeadlessGame {
     return found;
   }
 
+  // Reachable buttons that stick out of the screen: the canvas is letterboxed into the window
+  // whatever its size, so what lies inside the canvas is seen whole in any window.
+  std::vector<std::string> ButtonsCutOff() {
+    std::vector<std::string> found;
+    const Rect screen{{0, 0}, Canvas::kReferenceResolution};
+    for (Button* button : ReachableButtons()) {
+      const Rect r = button->Object().GetComponent<RectTransform>()->CanvasRect();
+      if (r.Min.x < screen.Min.x || r.Min.y < screen.Min.y || r.Max.x > screen.Max.x ||
+          r.Max.y > screen.Max.y)
+        found.push_back(button->Object().Path() + " cut off by the screen's edge");
+    }
+    return found;
+  }
+
   // The centre of an interface element on the canvas.
   Vector2 CentreOf(const std::string& path) {
     GameObject* o = Find(path);
