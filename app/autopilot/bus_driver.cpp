@@ -26,6 +26,7 @@ constexpr float kKmh = 3.6f;
 constexpr float kCruise = 9;             // m/s on an open road
 constexpr float kBayRunUp = 18;          // metres of straight line before a bay
 constexpr float kOnNetwork = 12;         // metres from a lane that still counts as on the roads
+constexpr float kOnLane = 2;             // metres from a lane that count as on it
 constexpr double kReplanSeconds = 3;     // at most this often when off the route
 constexpr float kOffRoute = 7;           // metres off the route that call for a new one
 constexpr double kPushingSeconds = 2.5;  // full throttle without moving: stuck
@@ -124,17 +125,21 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
       tracker_.SetPath(std::move(points), kCruise);
       return;
     }
-    end = end - bayForward * kBayRunUp;
   }
   const RoadNetwork* network = Network(world);
   RoadNetwork::Route route;
+  // The last stretch straight along the lane the approach starts on, where the lane goes back
+  // that far (a short aisle, a corner: the route comes in as the roads allow).
+  const bool straightIn =
+      runIn && network && network->DistanceFromNetwork(end - bayForward * kBayRunUp) < kOnLane;
+  if (straightIn) end = end - bayForward * kBayRunUp;
   if (network && network->DistanceFromNetwork(from) < kOnNetwork &&
       network->DistanceFromNetwork(end) < kOnNetwork) {
     route = network->FindRoute(from, end, heading);
     if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
   }
   points.push_back(end);
-  if (runIn) points.push_back(to);
+  if (straightIn) points.push_back(to);
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
   signals_.clear();
   if (network && route.Found) FindSignals(world, *network, route.Lanes);
