@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace sb {
 
 GlMeshStore::GlMeshStore() {
@@ -16,9 +18,28 @@ GlMeshStore::~GlMeshStore() {
 
 int GlMeshStore::Add(const ModelMesh& mesh) {
   const int first = static_cast<int>(drawables_.size());
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.insert(vertices_.end(), mesh.Vertices.begin(), mesh.Vertices.end());
-  for (const ModelNode& n : mesh.Nodes) drawables_.push_back({base + n.First, n.Count});
+  for (const ModelNode& n : mesh.Nodes) {
+    // Whole triangles, sorted by surface; the order within one surface is kept.
+    const std::uint32_t triangles = n.Count / 3;
+    std::vector<std::uint32_t> order(triangles);
+    for (std::uint32_t i = 0; i < triangles; ++i) order[i] = i;
+    const ModelVertex* v = mesh.Vertices.data() + n.First;
+    std::stable_sort(order.begin(), order.end(), [v](std::uint32_t a, std::uint32_t b) {
+      return v[a * 3].Paint < v[b * 3].Paint;
+    });
+    Drawable d;
+    d.First = static_cast<std::uint32_t>(vertices_.size());
+    d.Count = triangles * 3;
+    for (std::uint32_t tri : order) {
+      const std::uint32_t at = static_cast<std::uint32_t>(vertices_.size());
+      if (d.Pieces.empty() || d.Pieces.back().Paint != v[tri * 3].Paint) {
+        d.Pieces.push_back({at, 0, v[tri * 3].Paint});
+      }
+      vertices_.insert(vertices_.end(), v + tri * 3, v + tri * 3 + 3);
+      d.Pieces.back().Count += 3;
+    }
+    drawables_.push_back(std::move(d));
+  }
   dirty_ = true;
   return first;
 }

@@ -15,9 +15,17 @@ class GlMeshStore {
  public:
   static constexpr int kFloatsPerInstance = 24;
 
+  // A run of a drawable's triangles painted with one surface: the world shader is built once
+  // per surface, so each run is drawn with the program that paints only its own pattern.
+  struct Piece {
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+    Surface Paint = Surface::Plain;  // Plain: the instance's own surface
+  };
   struct Drawable {
     std::uint32_t First = 0;
     std::uint32_t Count = 0;
+    std::vector<Piece> Pieces;  // covering First … First + Count, one per surface
   };
 
   GlMeshStore();
@@ -26,7 +34,7 @@ class GlMeshStore {
   ~GlMeshStore();
 
   // Adds the nodes of `mesh` as drawables; returns the first one's index (the nodes follow in
-  // order). Uploaded at the next Bind.
+  // order). Each node's triangles are grouped by surface. Uploaded at the next Bind.
   int Add(const ModelMesh& mesh);
   const Drawable& At(int index) const { return drawables_[static_cast<std::size_t>(index)]; }
   std::size_t Count() const { return drawables_.size(); }

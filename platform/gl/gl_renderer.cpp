@@ -135,9 +135,7 @@ struct GlRenderer::Pass {
 };
 
 GlRenderer::GlRenderer(std::filesystem::path modelDirectory)
-    : world_(std::make_unique<GlProgram>(WorldShaders::kWorldVertex, WorldShaders::kWorldFragment,
-                                         "world")),
-      depth_(std::make_unique<GlProgram>(WorldShaders::kDepthVertex, WorldShaders::kDepthFragment,
+    : depth_(std::make_unique<GlProgram>(WorldShaders::kDepthVertex, WorldShaders::kDepthFragment,
                                          "shadow")),
       sky_(
           std::make_unique<GlProgram>(WorldShaders::kSkyVertex, WorldShaders::kSkyFragment, "sky")),
@@ -297,9 +295,33 @@ void GlRenderer::Collect(const GameObject& object, Pass& pass) {
   for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), pass);
 }
 
-void GlRenderer::SetWorldUniforms(const Pass& pass, const Matrix4& viewProj, Vector3 eye) {
-  GlProgram& p = *world_;
-  p.Use();
+GlProgram& GlRenderer::WorldProgram(const WorldShaders::Variant& v) {
+  const int key = static_cast<int>(v.Paint) * 16 + std::min(v.ShadowTaps, 3) * 4 + (v.Wet ? 2 : 0) +
+                  (v.Headlights ? 1 : 0);
+  auto& program = worldPrograms_[key];
+  if (!program) {
+    program = std::make_unique<GlProgram>(WorldShaders::kWorldVertex,
+                                          WorldShaders::WorldFragment(v).c_str(), "world");
+  }
+  return *program;
+}
+
+void GlRenderer::BeginWorldPass(const Pass& pass, const Matrix4& viewProj,
+                                const Matrix4& shadowMatrix, Vector3 eye, int shadowTaps) {
+  uniforms_.From = &pass;
+  uniforms_.ViewProj = viewProj;
+  uniforms_.ShadowMatrix = shadowMatrix;
+  uniforms_.Eye = eye;
+  uniforms_.Base.ShadowTaps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 4;
+  uniforms_.Base.Wet = pass.Wetness > 0;
+  uniforms_.Base.Headlights = pass.HeadlightsOn;
+  ++uniforms_.Stamp;
+}
+
+void GlRenderer::SetWorldUniforms(GlProgram& p) {
+  const Pass& pass = *uniforms_.From;
+  const Matrix4& viewProj = uniforms_.ViewProj;
+  const Vector3 eye = uniforms_.Eye;
   glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
   const Vector3 s = pass.SunDirection;
   glUniform3f(p.Uniform("uSunDir"), s.x, s.y, s.z);
@@ -321,6 +343,10 @@ void GlRenderer::SetWorldUniforms(const Pass& pass, const Matrix4& viewProj, Vec
   glUniform3f(p.Uniform("uHeadDir"), pass.HeadlightDirection.x, pass.HeadlightDirection.y,
               pass.HeadlightDirection.z);
   glUniform1i(p.Uniform("uShadowMap"), 0);
+  glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, uniforms_.ShadowMatrix.Data());
+  glUniform1f(p.Uniform("uShadowTexel"), uniforms_.Base.ShadowTaps > 0
+                                             ? 1.0f / static_cast<float>(quality_.ShadowMapSize)
+                                             : 0);
 }
 
 std::vector<std::size_t> GlRenderer::DrawOrder() const {
@@ -334,9 +360,9 @@ std::vector<std::size_t> GlRenderer::DrawOrder() const {
   return order;
 }
 
-void GlRenderer::DrawLists(bool shadow, std::size_t& offset) {
+void GlRenderer::DrawShadowCasters(std::size_t& offset) {
   for (std::size_t d : DrawOrder()) {
-    const auto& list = shadow ? lists_[d].Shadow : lists_[d].Main;
+    const auto& list = lists_[d].Shadow;
     if (list.empty()) continue;
     const GlMeshStore::Drawable& mesh = meshes_->At(static_cast<int>(d));
     meshes_->SetInstanceOffset(offset);
@@ -345,6 +371,59 @@ void GlRenderer::DrawLists(bool shadow, std::size_t& offset) {
     offset += list.size();
     ++stats_.Draws;
     stats_.Triangles += mesh.Count / 3 * list.size();
+  }
+}
+
+void GlRenderer::DrawMain(std::size_t& offset) {
+  // One draw per surface run of each drawable (a model node's pieces; for plain pieces, the
+  // instances' own surfaces, sorted so that equal ones are neighbours), grouped by program;
+  // the ground stays last.
+  struct Item {
+    Surface Paint;
+    std::uint32_t First, Count;
+    std::size_t Offset, Instances;
+  };
+  std::vector<Item> items, ground;
+  for (std::size_t d : DrawOrder()) {
+    const auto& list = lists_[d].Main;
+    if (list.empty()) continue;
+    auto& into = static_cast<int>(d) == groundDrawable_ ? ground : items;
+    for (const GlMeshStore::Piece& piece : meshes_->At(static_cast<int>(d)).Pieces) {
+      if (piece.Paint != Surface::Plain) {
+        into.push_back({piece.Paint, piece.First, piece.Count, offset, list.size()});
+        continue;
+      }
+      for (std::size_t i = 0; i < list.size();) {
+        std::size_t j = i + 1;
+        while (j < list.size() && list[j].Data[21] == list[i].Data[21]) ++j;
+        into.push_back(
+            {static_cast<Surface>(list[i].Data[21]), piece.First, piece.Count, offset + i, j - i});
+        i = j;
+      }
+    }
+    offset += list.size();
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.Paint < b.Paint; });
+  items.insert(items.end(), ground.begin(), ground.end());
+  const GlProgram* current = nullptr;
+  for (const Item& item : items) {
+    WorldShaders::Variant v = uniforms_.Base;
+    v.Paint = item.Paint;
+    GlProgram& p = WorldProgram(v);
+    if (&p != current) {
+      p.Use();
+      current = &p;
+      if (unsigned& stamp = programStamps_[&p]; stamp != uniforms_.Stamp) {
+        stamp = uniforms_.Stamp;
+        SetWorldUniforms(p);
+      }
+    }
+    meshes_->SetInstanceOffset(item.Offset);
+    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(item.First),
+                          static_cast<GLsizei>(item.Count), static_cast<GLsizei>(item.Instances));
+    ++stats_.Draws;
+    stats_.Triangles += item.Count / 3 * item.Instances;
   }
 }
 
@@ -442,6 +521,11 @@ void GlRenderer::OnRender(World& world) {
   }
   if (lists_.size() < meshes_->Count()) lists_.resize(meshes_->Count());
 
+  // Instances of one surface side by side, for DrawMain's runs.
+  for (Lists& l : lists_) {
+    std::stable_sort(l.Main.begin(), l.Main.end(),
+                     [](const Instance& a, const Instance& b) { return a.Data[21] < b.Data[21]; });
+  }
   // One upload: every drawable's main instances, then its shadow casters.
   upload_.clear();
   const std::vector<std::size_t> order = DrawOrder();
@@ -476,7 +560,7 @@ void GlRenderer::OnRender(World& world) {
     depth_->Use();
     glUniformMatrix4fv(depth_->Uniform("uViewProj"), 1, GL_FALSE, sunViewProj.Data());
     std::size_t offset = mainCount;
-    DrawLists(true, offset);
+    DrawShadowCasters(offset);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -491,12 +575,7 @@ void GlRenderer::OnRender(World& world) {
   glClearColor(pass.Horizon.r, pass.Horizon.g, pass.Horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (eyeTransform) {
-    SetWorldUniforms(pass, viewProj, pass.Eye);
-    GlProgram& p = *world_;
-    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, sunViewProj.Data());
-    glUniform1i(p.Uniform("uShadowTaps"), pass.Shadows ? quality_.ShadowTaps : 0);
-    glUniform1f(p.Uniform("uShadowTexel"),
-                pass.Shadows ? 1.0f / static_cast<float>(quality_.ShadowMapSize) : 0);
+    BeginWorldPass(pass, viewProj, sunViewProj, pass.Eye, pass.Shadows ? quality_.ShadowTaps : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pass.Shadows ? shadowMap_->Texture() : 0);
     glEnable(GL_CULL_FACE);
@@ -506,7 +585,7 @@ void GlRenderer::OnRender(World& world) {
     glFrontFace(GL_CW);
     meshes_->Bind(instanceBuffer_);
     std::size_t offset = 0;
-    DrawLists(false, offset);
+    DrawMain(offset);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -618,13 +697,12 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
       }
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
       glEnable(GL_DEPTH_TEST);
-      SetWorldUniforms(standPass, viewProj, eye);
-      glUniform1i(world_->Uniform("uShadowTaps"), 0);
+      BeginWorldPass(standPass, viewProj, Matrix4::Identity(), eye, 0);
       meshes_->Bind(instanceBuffer_);
       glEnable(GL_CULL_FACE);
       glFrontFace(GL_CW);  // mirrored like the main view
       std::size_t offset = 0;
-      DrawLists(false, offset);
+      DrawMain(offset);
       glFrontFace(GL_CCW);
       glDisable(GL_CULL_FACE);
       glBindVertexArray(0);

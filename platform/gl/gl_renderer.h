@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/service.h"
+#include "platform/gl/world_shaders.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4.h"
 #include "platform/render/model_library.h"
@@ -73,6 +74,15 @@ class GlRenderer : public Service {
     int FirstDrawable = -1;
   };
   struct Pass;
+  // What every world program of one pass is given: set on a program the first time the pass
+  // draws with it.
+  struct Uniforms {
+    const Pass* From = nullptr;
+    Matrix4 ViewProj, ShadowMatrix;
+    Vector3 Eye;
+    WorldShaders::Variant Base;  // all but the surface
+    unsigned Stamp = 0;
+  };
 
   void Collect(const GameObject& object, Pass& pass);
   void CollectModel(const ModelRenderer& renderer, const Transform& t, Pass& pass);
@@ -81,11 +91,21 @@ class GlRenderer : public Service {
   const Registered* ModelFor(const std::string& name);
   // Drawables in drawing order: the ground last.
   std::vector<std::size_t> DrawOrder() const;
-  void DrawLists(bool shadow, std::size_t& offset);
+  // Depth only, one draw per drawable.
+  void DrawShadowCasters(std::size_t& offset);
+  // Lit and painted, one draw per surface run.
+  void DrawMain(std::size_t& offset);
+  // The world program for `variant`, built the first time it is asked for.
+  GlProgram& WorldProgram(const WorldShaders::Variant& variant);
+  void BeginWorldPass(const Pass& pass, const Matrix4& viewProj, const Matrix4& shadowMatrix,
+                      Vector3 eye, int shadowTaps);
   void DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass);
-  void SetWorldUniforms(const Pass& pass, const Matrix4& viewProj, Vector3 eye);
+  void SetWorldUniforms(GlProgram& p);
 
-  std::unique_ptr<GlProgram> world_, depth_, sky_;
+  std::unordered_map<int, std::unique_ptr<GlProgram>> worldPrograms_;
+  std::unordered_map<const GlProgram*, unsigned> programStamps_;
+  Uniforms uniforms_;
+  std::unique_ptr<GlProgram> depth_, sky_;
   std::unique_ptr<GlMeshStore> meshes_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   std::unique_ptr<GlRenderTarget> scene_, stand_;

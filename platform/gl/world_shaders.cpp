@@ -1,5 +1,7 @@
 #include "platform/gl/world_shaders.h"
 
+#include <string>
+
 namespace sb {
 
 // Per vertex: position, normal, colour, (paint, lamp, tintable, gloss). Per instance: the
@@ -22,7 +24,6 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
 out float vGloss;
-flat out uint vPaint;
 flat out uint vLamp;
 flat out uint vLit;
 void main() {
@@ -35,7 +36,6 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
   vColor = aMisc.z != 0u ? aColor * iTint : aColor;
   vGloss = float(aMisc.w) / 255.0;
-  vPaint = aMisc.x != 0u ? aMisc.x : uint(iExtra.y);
   vLamp = aMisc.y;
   vLit = aMisc.y != 0u ? ((uint(iExtra.x) >> aMisc.y) & 1u) : 0u;
   vShadow = uShadowMatrix * world;
@@ -43,13 +43,11 @@ void main() {
 }
 )";
 
-const char* const WorldShaders::kWorldFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const WorldShaders::kWorldFragmentBody = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
 in float vGloss;
-flat in uint vPaint;
 flat in uint vLamp;
 flat in uint vLit;
 uniform vec3 uSunDir;
@@ -62,10 +60,9 @@ uniform vec3 uHorizon;
 uniform vec2 uFog;
 uniform float uWet;
 uniform float uTime;
-uniform int uShadowTaps;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uHeadPos;   // xyz, w: 1 when lit
+uniform vec4 uHeadPos;
 uniform vec3 uHeadDir;
 out vec4 fragColor;
 
@@ -86,25 +83,23 @@ vec3 SkyAt(vec3 dir) {
 }
 
 float Shadow() {
-  if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float z = p.z - 0.0015;
-  float s = 0.0;
-  // One lookup is already a filtered 2 x 2 comparison; higher levels take more, spread wider.
-  if (uShadowTaps <= 1) return texture(uShadowMap, vec3(p.xy, z));
-  if (uShadowTaps <= 4) {
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.7) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.7, -0.7) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, 0.7) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.7) * uShadowTexel, z));
-    return s / 4.0;
-  }
-  const vec2 taps[8] = vec2[](vec2(-0.94, -0.4), vec2(0.95, -0.77), vec2(-0.09, -0.93),
-                              vec2(0.34, 0.29), vec2(-0.92, 0.46), vec2(0.54, 0.89),
-                              vec2(-0.26, 0.95), vec2(0.81, 0.15));
-  for (int i = 0; i < 8; ++i) s += texture(uShadowMap, vec3(p.xy + taps[i] * 1.4 * uShadowTexel, z));
-  return s / 8.0;
+  // Outside the map's box (clamped to the border) a lookup finds nothing nearer: lit.
+  float z = min(p.z, 1.0) - 0.0015;
+#if SHADOW_TAPS == 1
+  // One lookup is already a filtered 2 x 2 comparison.
+  return texture(uShadowMap, vec3(p.xy, z));
+#else
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.7) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.7, -0.7) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, 0.7) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.7) * uShadowTexel, z));
+  return s / 4.0;
+#endif
+#endif
 }
 
 void main() {
@@ -115,45 +110,42 @@ void main() {
   vec3 w = vWorld;
   float wall = 1.0 - abs(n.y);
   float h = dot(w.xz, normalize(vec2(-n.z, n.x) + vec2(1e-5)));
-  vec3 emit = vec3(0.0);
-  bool ground = false;
-  if (vPaint == 1u) {         // asphalt
+  // Roads, paint, slabs and concrete: what rain darkens and glosses.
+  const bool ground = SURFACE == 1 || SURFACE == 2 || SURFACE == 4 || SURFACE == 7;
+#if SURFACE == 1         // asphalt
     albedo *= 0.9 + 0.1 * (Hash(floor(w.xz * 9.0)) - 0.5) + 0.1 * Noise(w.xz * 0.7);
-    ground = true;
-  } else if (vPaint == 2u) {  // lane paint
+#elif SURFACE == 2  // lane paint
     albedo *= 0.92 + 0.08 * Noise(w.xz * 6.0);
-    ground = true;
-  } else if (vPaint == 3u) {  // kerb: blocks
+#elif SURFACE == 3  // kerb: blocks
     albedo *= 0.9 + 0.1 * step(0.5, fract((floor(w.x) + floor(w.z)) * 0.5));
-  } else if (vPaint == 4u) {  // pavement: slabs
+#elif SURFACE == 4  // pavement: slabs
     vec2 g = w.xz / 0.9;
     albedo *= (1.0 - 0.14 * max(Line(g.x + 0.5, 0.06), Line(g.y + 0.5, 0.06))) * (0.95 + 0.08 * Hash(floor(g)));
-    ground = true;
-  } else if (vPaint == 5u) {  // grass
+#elif SURFACE == 5  // grass
     albedo *= 0.86 + 0.22 * Noise(w.xz * 0.35);
-  } else if (vPaint == 6u) {  // water: ripples that move
+#elif SURFACE == 6  // water: ripples that move
     float r = sin(w.x * 1.7 + uTime * 1.3) * sin(w.z * 1.3 - uTime * 1.1);
     n = normalize(n + vec3(0.08 * r, 0.0, 0.08 * cos(w.x * 1.1 + uTime)));
     albedo = mix(albedo, vec3(0.37, 0.66, 0.88), 0.25 + 0.2 * r);
     gloss = 0.9;
-  } else if (vPaint == 7u) {  // concrete: panels
+#elif SURFACE == 7  // concrete: panels
     vec2 g = w.xz / 4.0;
     albedo *= (0.92 + 0.1 * Noise(w.xz * 1.5)) * (1.0 - 0.12 * max(Line(g.x + 0.5, 0.01), Line(g.y + 0.5, 0.01)));
-    ground = true;
-  } else if (vPaint == 9u) {  // brick courses
+#elif SURFACE == 9  // brick courses
     float row = floor(w.y / 0.26);
     float u = h / 0.52 + 0.5 * mod(row, 2.0);
     float mortar = max(Line(w.y / 0.26 + 0.5, 0.08), Line(u + 0.5, 0.05) * wall);
     albedo *= 0.9 + 0.16 * Hash(vec2(floor(u), row));
     albedo = mix(albedo, vec3(0.82, 0.78, 0.72), mortar * wall);
-  } else if (vPaint == 10u) { // wood grain
+#elif SURFACE == 10 // wood grain
     albedo *= 0.85 + 0.15 * Noise(vec2(h * 2.0 + w.y * 0.3, w.y * 14.0 + h));
-  } else if (vPaint == 11u) { // glass: the sky in it
+#elif SURFACE == 11 // glass: the sky in it
     vec3 v = normalize(w - uCameraPos);
     vec3 r = reflect(v, n);
     albedo = mix(albedo, SkyAt(r), 0.35);
     gloss = 0.9;
-  } else if (vPaint == 12u && wall > 0.6 && w.y > 0.4) {  // a wall with a window grid
+#elif SURFACE == 12
+  if (wall > 0.6 && w.y > 0.4) {  // a wall with a window grid
     vec2 g = vec2(h / 2.6, w.y / 3.2);
     vec2 f = fract(g);
     float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.8);
@@ -163,19 +155,22 @@ void main() {
     albedo = mix(albedo, vec3(0.95), frame * 0.8);
     albedo = mix(albedo, glass, win);
     gloss = mix(gloss, 0.8, win);
-  } else if (vPaint == 13u) { // tyre tread
-    albedo *= 0.8 + 0.3 * step(0.5, fract(atan(n.y, n.z) * 3.0));
-  } else if (vPaint == 15u) { // leaves: clumps
-    albedo *= 0.78 + 0.34 * Noise(w.xz * 1.7 + w.y * 1.3);
-  } else if (vPaint == 16u) { // roof tiles
-    albedo *= 1.0 - 0.18 * Line(w.y / 0.32 + 0.5, 0.12) - 0.06 * Hash(vec2(floor(h / 0.4), floor(w.y / 0.32)));
-  } else if (vPaint == 17u) { // cloth
-    albedo *= 0.94 + 0.06 * Noise(w.xy * 20.0 + w.z * 7.0);
   }
-  if (ground && uWet > 0.0) {  // a wet road is darker and shows the sky
+#elif SURFACE == 13 // tyre tread
+    albedo *= 0.8 + 0.3 * step(0.5, fract(atan(n.y, n.z) * 3.0));
+#elif SURFACE == 15 // leaves: clumps
+    albedo *= 0.78 + 0.34 * Noise(w.xz * 1.7 + w.y * 1.3);
+#elif SURFACE == 16 // roof tiles
+    albedo *= 1.0 - 0.18 * Line(w.y / 0.32 + 0.5, 0.12) - 0.06 * Hash(vec2(floor(h / 0.4), floor(w.y / 0.32)));
+#elif SURFACE == 17 // cloth
+    albedo *= 0.94 + 0.06 * Noise(w.xy * 20.0 + w.z * 7.0);
+#endif
+#if WET
+  if (ground) {  // a wet road is darker and shows the sky
     albedo *= 1.0 - 0.35 * uWet;
     gloss = max(gloss, 0.6 * uWet);
   }
+#endif
 
   float diffuse = max(dot(n, -uSunDir), 0.0);
   float shadow = diffuse > 0.0 ? Shadow() : 1.0;
@@ -184,14 +179,18 @@ void main() {
   vec3 view = normalize(uCameraPos - w);
   vec3 hv = normalize(view - uSunDir);
   lit += uSunColor * gloss * pow(max(dot(n, hv), 0.0), 48.0) * shadow * 0.6;
-  if (ground && uWet > 0.0) lit += SkyAt(reflect(-view, n)) * 0.25 * uWet * pow(1.0 - max(dot(n, view), 0.0), 3.0);
-  if (uHeadPos.w > 0.0) {  // the bus's headlights on what is ahead of it
+#if WET
+  if (ground) lit += SkyAt(reflect(-view, n)) * 0.25 * uWet * pow(1.0 - max(dot(n, view), 0.0), 3.0);
+#endif
+#if HEADLIGHTS
+  {  // the bus's headlights on what is ahead of it
     vec3 l = w - uHeadPos.xyz;
     float d = length(l);
     float cone = smoothstep(0.8, 0.93, dot(l / max(d, 1e-3), uHeadDir));
     lit += albedo * vec3(1.0, 0.93, 0.75) * cone * clamp(1.0 - d / 40.0, 0.0, 1.0) *
            max(dot(n, -l / max(d, 1e-3)), 0.0) * 1.4;
   }
+#endif
   if (vLamp != 0u) {
     if (vLit != 0u) {
       float pulse = vLamp == 6u ? 0.15 * sin(uTime * 4.0) : 0.0;
@@ -207,6 +206,15 @@ void main() {
   fragColor = vec4(mix(lit, SkyAt(-view * vec3(1.0, 0.0, 1.0) + vec3(0.0, 0.02, 0.0)), fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
+
+std::string WorldShaders::WorldFragment(const Variant& v) {
+  // The software rasteriser runs both sides of every branch, so each surface, filter and
+  // weather gets a program of its own rather than one program that picks at run time.
+  return "#version 330 core\n#define SURFACE " + std::to_string(static_cast<int>(v.Paint)) +
+         "\n#define SHADOW_TAPS " + std::to_string(v.ShadowTaps) + "\n#define WET " +
+         (v.Wet ? "1" : "0") + "\n#define HEADLIGHTS " + (v.Headlights ? "1" : "0") + "\n" +
+         kWorldFragmentBody;
+}
 
 const char* const WorldShaders::kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
