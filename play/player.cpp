@@ -123,6 +123,8 @@ void Player::ApplyCameraSettings() {
     chase->Distance = inside ? DistanceForMPI : DistanceForMP;
     chase->Height = inside ? HeightForMPI : HeightForMP;
   }
+  // Decks, ramp walls and pillars stand close behind the bus only in and round the car park.
+  chase->KeepClear = gm->IsMultistoreyMode;
 }
 
 void Player::CheckMode() {

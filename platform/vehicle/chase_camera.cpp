@@ -6,6 +6,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/ui_raycaster.h"
 
 namespace sb {
@@ -20,10 +22,31 @@ Vector3 ChaseCamera::DesiredPosition() const {
   return t.Position() + back * Distance + Vector3::Up() * Height;
 }
 
+Vector3 ChaseCamera::Pivot() const {
+  return Target->GetTransform().Position() + Vector3::Up() * LookHeight;
+}
+
+Vector3 ChaseCamera::Cleared(Vector3 to) const {
+  Physics* physics = KeepClear ? GetWorld().Services().Get<Physics>() : nullptr;
+  if (!physics) return to;
+  const Vector3 pivot = Pivot();
+  const Vector3 way = to - pivot;
+  const float length = way.Magnitude();
+  if (length < 1e-3f) return to;
+  for (const RaycastHit& hit : physics->RaycastAll(pivot, way, length + ClearMargin)) {
+    const Collider* c = hit.HitCollider;
+    // Only what stands still: the bus itself and the traffic move.
+    if (!c || c->IsTrigger || c->AttachedRigidbody()) continue;
+    if (&c->Object() == Target || c->Object().IsDescendantOf(*Target)) continue;
+    return pivot + way * (std::max(hit.Distance - ClearMargin, 0.0f) / length);
+  }
+  return to;
+}
+
 void ChaseCamera::SnapToTarget() {
   if (!Target) return;
-  GetTransform().SetPosition(DesiredPosition());
-  GetTransform().LookAt(Target->GetTransform().Position() + Vector3::Up() * LookHeight);
+  GetTransform().SetPosition(Cleared(DesiredPosition()));
+  GetTransform().LookAt(Pivot());
   placed_ = true;
 }
 
@@ -69,8 +92,9 @@ void ChaseCamera::LateUpdate() {
   const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
   const float k = 1 - std::exp(-std::max(FollowRate, 0.0f) * dt);
   Transform& t = GetTransform();
-  t.SetPosition(Vector3::Lerp(t.Position(), DesiredPosition(), k));
-  t.LookAt(Target->GetTransform().Position() + Vector3::Up() * LookHeight);
+  // Cleared before and after easing: the eased point may cut a corner the resting one clears.
+  t.SetPosition(Cleared(Vector3::Lerp(t.Position(), Cleared(DesiredPosition()), k)));
+  t.LookAt(Pivot());
 }
 
 }  // namespace sb

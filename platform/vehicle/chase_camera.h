@@ -22,6 +22,12 @@ class ChaseCamera : public Component {
   GameObject* DragArea = nullptr;
   float OrbitDegreesPerPixel = 0.25f;
   float OrbitReturnRate = 1.5f;  // 1/s once released; 0 keeps the orbit
+  // Keeps the camera on the target's side of any wall, deck or building (static colliders)
+  // between them, ClearMargin short of it: in the car park it never looks from inside the deck
+  // above or from behind a ramp's wall. Off in the open town, where a tree trunk passing
+  // behind the bus would make the view jump.
+  bool KeepClear = false;
+  float ClearMargin = 0.5f;
 
   float OrbitYaw() const { return orbitYaw_; }
   // Places the camera at its resting spot behind the target at once.
@@ -32,6 +38,9 @@ class ChaseCamera : public Component {
 
  private:
   Vector3 DesiredPosition() const;
+  Vector3 Pivot() const;
+  // `to`, or the point ClearMargin short of the first static collider between the pivot and it.
+  Vector3 Cleared(Vector3 to) const;
   void Orbit();
 
   float orbitYaw_ = 0;

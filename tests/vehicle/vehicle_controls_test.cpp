@@ -243,5 +243,32 @@ TEST_F(VehicleControlsTest, ChaseCameraFollowsBehindAndOrbitsByDragging) {
   EXPECT_NEAR(chase.OrbitYaw(), 0, 1.0f);  // swung back behind
 }
 
+// In the car park the chase camera stays on the bus's side of a wall behind it and under the
+// deck above; in the open it keeps its distance whatever stands there.
+TEST_F(VehicleControlsTest, ChaseCameraKeepsClearOfWallsAndTheDeckAbove) {
+  StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
+  StaticBox("Wall", {0, 2, -8}, {20, 4, 0.4f});                // 8 m behind the bus
+  StaticBox("DeckAbove", {0, 3.45f, -17.5f}, {20, 0.3f, 25});  // over the camera's usual place
+  MakeBus({0, 0.1f, 0}, Quaternion::Euler(0, 0, 0));           // facing +Z
+  GameObject& cam = world.CreateObject("VehicleCamera");
+  auto& chase = cam.AddComponent<ChaseCamera>();
+  chase.Target = &car->Object();
+  chase.Distance = 10;
+  chase.Height = 3.5f;
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) Frame();
+    return cam.GetTransform().Position();
+  };
+  EXPECT_LT(settle().z, -9.5f);  // through the wall: the setting is off
+  chase.KeepClear = true;
+  const Vector3 clear = settle();
+  EXPECT_GT(clear.z, -7.8f + 0.2f);  // in front of the wall's face, its margin short of it
+  EXPECT_LT(clear.z, -5);
+  world.Destroy(*world.FindObject("Wall"));
+  const Vector3 under = settle();
+  EXPECT_LT(under.y, 3.3f);  // below the deck's underside
+  EXPECT_LT(under.z, -2);
+}
+
 }  // namespace
 }  // namespace sb
