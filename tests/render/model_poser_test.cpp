@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/animation/animator.h"
 #include "platform/engine/world.h"
 #include "platform/render/model_library.h"
 #include "platform/render/model_poser.h"
@@ -68,6 +69,34 @@ TEST(BodySway, LeansOutOfTurnsDipsUnderBrakingAndRisesUnderThrottle) {
     // The wheels do not sway with it.
     const Vector3 hub = pose->Nodes[static_cast<std::size_t>(wheel)].TransformPoint({});
     EXPECT_NEAR(hub.y, mesh->Nodes[static_cast<std::size_t>(wheel)].Pivot.y, 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+// A signal head lights the one lamp its animator says, and only that one.
+TEST(SignalHead, LightsTheLampOfItsState) {
+  ModelLibrary library(kModels);
+  const ModelMesh* mesh = library.Find("traffic_light");
+  ASSERT_NE(mesh, nullptr);
+  World world;
+  GameObject& head = world.CreateObject("Head");
+  auto& lamps = head.AddComponent<Animator>();
+  const auto& look = head.AddComponent<ModelRenderer>();
+  ModelPoser poser;
+  const Lamp kinds[] = {Lamp::SignalRed, Lamp::SignalAmber, Lamp::SignalGreen};
+  const char* flags[] = {"Red", "Amber", "Green"};
+  for (int lit = 0; lit < 3; ++lit) {
+    for (int k = 0; k < 3; ++k) lamps.SetBool(flags[k], k == lit);
+    const std::uint32_t on = poser.Update(look, *mesh, {lit * 0.5, 0.5f, false}).Lamps;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ((on >> static_cast<unsigned>(kinds[k])) & 1u, k == lit ? 1u : 0u)
+          << flags[lit] << " shows " << flags[k];
+    }
   }
 }
 
