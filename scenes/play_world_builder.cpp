@@ -274,7 +274,12 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   chase.AddComponent<Camera>().Depth = 1;
   chase.AddComponent<ChaseCamera>().Target = &bus;
   p.VehicleCamera = &chase;
-  p.CutSceneCameraDriver = &Make(w, "CutSceneCameraDriver", &bus, {0.5f, 2, 5}, false);
+  // The driver's opening shot: from ahead on the kerb side, the door that opens during it low
+  // in the picture (below the instruction panel), the windscreen above it.
+  const Vector3 driverEye{4.2f, 2.6f, 9.5f};
+  p.CutSceneCameraDriver = &Make(w, "CutSceneCameraDriver", &bus, driverEye, false);
+  p.CutSceneCameraDriver->GetTransform().SetLocalRotation(
+      Quaternion::LookRotation(Vector3{0.8f, 3.2f, 3.0f} - driverEye));
   p.CutSceneCameraDriver->AddComponent<Camera>().Depth = kCutSceneCameraDepth;
   auto cutCamera = [&](const std::string& name) {
     GameObject& o = Make(w, name, &bus, {}, false);
@@ -422,13 +427,14 @@ PassengerLevelData& PassengerLevel(ContentObjectBuilder& b, World& w, GameObject
   d.TotalNumberOfKidsToDrop = children;
   d.LevelStartPosition = &At(w, "LevelStartPosition", level, v.Start);
   for (std::size_t i = 0; i < v.Stops.size(); ++i) PassengerStop(b, w, level, d, v, i);
-  // The opening shot: the first stop's children, seen from across the street.
+  // The opening shot: the first stop's children, seen from the road ahead of the stop, low
+  // in the picture where the level's instruction panel leaves them in sight.
   d.CutSceneCameraKids = &Make(w, "CutSceneCameraKids", &level);
   if (!v.Stops.empty()) {
     const ContentPose& first = v.Stops.front().Pose;
     const Quaternion facing = Quaternion::Euler(0, first.Heading, 0);
-    const Vector3 kids = first.Position + facing * Vector3{kWaitingX, 1, 1};
-    const Vector3 eye = first.Position + facing * Vector3{-6, 3.5f, 10};
+    const Vector3 kids = first.Position + facing * Vector3{kWaitingX, 2.2f, 1.5f};
+    const Vector3 eye = first.Position + facing * Vector3{-1, 1.8f, 8};
     d.CutSceneCameraKids->GetTransform().SetLocalPosition(eye);
     d.CutSceneCameraKids->GetTransform().SetLocalRotation(Quaternion::LookRotation(kids - eye));
   }

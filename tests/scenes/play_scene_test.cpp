@@ -15,6 +15,7 @@
 #include "platform/vehicle/hold_widget.h"
 #include "play/brake_sound.h"
 #include "play/passenger_level_data.h"
+#include "play/player.h"
 #include "play/stop_progress.h"
 #include "play/water_splash.h"
 #include "tests/scenes/scene_game.h"
@@ -290,6 +291,91 @@ TEST(Water, TheBusDrivingInSplashesWhereItGoesIn) {
   EXPECT_NEAR(at.x, -150, 3);
   EXPECT_NEAR(at.z, 72, 7) << "at the shore the bus drove in at";
   EXPECT_TRUE(g.IsActive("LevelFailPanel") || g.GetWorld().GetTime().TimeScale() == 0);
+}
+
+}  // namespace
+}  // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// Where a world point shows in a camera's picture at 16:9: x and y from −1 to 1 (y up), and
+// whether it is in front of the camera at all.
+struct OnScreen {
+  float X = 0, Y = 0;
+  bool Ahead = false;
+};
+OnScreen Project(const Transform& eye, Vector3 p, float fov = 60) {
+  const Vector3 local = eye.Rotation().Inverse() * (p - eye.Position());
+  const float h = std::tan(fov * 0.5f * 3.14159265f / 180);
+  if (local.z <= 0.1f) return {};
+  return {local.x / (local.z * h * 16 / 9), local.y / (local.z * h), true};
+}
+
+// Each cut-scene camera frames what it is there to show: in the picture, big enough to see and,
+// for the opening shots, low enough that the level's instruction panel across the top third does
+// not cover it.
+TEST(Cameras, EveryCutSceneFramesItsSubject) {
+  nlohmann::json stored = SceneGame::ReturningPlayer();
+  stored["PassengerLevel2IsLocked"] = 0;  // a player who has got that far
+  stored["PassengerLevel3IsLocked"] = 0;
+  SceneGame g(nlohmann::json::object(), stored);
+  g.PlayLevel(0, 3);  // a school level with both opening shots and the school cut-scene
+  if (::testing::Test::HasFatalFailure()) return;
+  World& w = g.GetWorld();
+  const Player* bus = Player::Instance(w);
+  const PassengerLevelData* level = PassengerLevelData::Instance(w);
+  ASSERT_TRUE(bus && level && !level->Stops().empty());
+  const Transform& b = bus->GetTransform();
+  std::vector<Vector3> kids;
+  const GameObject* waiting = level->Stops()[0]->FindChild("Passengers");
+  ASSERT_NE(waiting, nullptr);
+  // A child from its feet to the top of its head.
+  const auto figure = [](std::vector<Vector3>& into, const GameObject& child) {
+    into.push_back(child.GetTransform().Position());
+    into.push_back(child.GetTransform().Position() + Vector3{0, 1.2f, 0});
+  };
+  for (int i = 0; i < waiting->ChildCount(); ++i) figure(kids, *waiting->Child(i));
+  std::vector<Vector3> schoolKids;
+  const GameObject* group = bus->DummyKidsToGoInSchool.at(2);
+  for (int i = 0; i < group->ChildCount(); ++i) figure(schoolKids, *group->Child(i));
+  const Vector3 door = b.TransformPoint({1.26f, 1.4f, 2.95f});
+  std::vector<Vector3> body;
+  for (float x : {-1.25f, 1.25f})
+    for (float y : {0.3f, 3.4f})
+      for (float z : {-5.3f, 6.2f}) body.push_back(b.TransformPoint({x, y, z}));
+  struct Shot {
+    const char* Name;
+    const Transform* Eye;
+    std::vector<Vector3> Subject;
+    bool BelowPanel;
+  };
+  const Shot shots[] = {
+      {"CutSceneCameraKids", &level->CutSceneCameraKids->GetTransform(), kids, true},
+      {"CutSceneCameraDriver", &bus->CutSceneCameraDriver->GetTransform(), {door}, true},
+      {"ParkingPointTargetView", bus->ParkingPointTargetView, {door}, false},
+      {"DropPointTagetView", bus->DropPointTagetView, schoolKids, false},
+      {"LevelCompleteTargetView", bus->LevelCompleteTargetView, body, false},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.Name);
+    ASSERT_FALSE(s.Subject.empty());
+    float top = -2, bottom = 2;
+    for (Vector3 p : s.Subject) {
+      const OnScreen at = Project(*s.Eye, p);
+      EXPECT_TRUE(at.Ahead && std::fabs(at.X) < 0.95f && std::fabs(at.Y) < 0.95f)
+          << "out of the picture at " << at.X << ", " << at.Y;
+      top = std::max(top, at.Y);
+      bottom = std::min(bottom, at.Y);
+    }
+    // A single point (the door) is checked for place only; a group must not be a speck.
+    if (s.Subject.size() > 1) {
+      EXPECT_GT(top - bottom, 0.2f) << "too small to make out";
+    }
+    if (s.BelowPanel) {
+      EXPECT_LT(top, -0.12f) << "behind the instruction panel";
+    }
+  }
 }
 
 }  // namespace
