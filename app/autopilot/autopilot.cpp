@@ -125,6 +125,7 @@ void Autopilot::BeforeFrame() {
     scene_ = world_.SceneName();
     courseStarted_ = false;
     sceneSince_ = now;
+    adOverlay_ = nullptr;
     driver_.Reset();
   }
   if (now - goalSince_ > kStuckSeconds) {
@@ -137,7 +138,9 @@ void Autopilot::BeforeFrame() {
   if (scanning_) nextScan_ = now + kScanSeconds;
   // A full-screen ad: closed as soon as it lets a player close it; a rewarded video is
   // watched to its end (only the mode unlock asks for one).
-  if (GameObject* o = scanning_ || adOpen_ ? world_.FindObject(AdOverlay::kName, true) : nullptr) {
+  // The overlay is looked up once a scene: a walk over every object costs as much as a frame.
+  if (!adOverlay_ && scanning_) adOverlay_ = world_.FindObject(AdOverlay::kName, true);
+  if (GameObject* o = scanning_ || adOpen_ ? adOverlay_ : nullptr) {
     adOpen_ = false;
     if (const auto* overlay = o->GetComponent<AdOverlay>(); overlay && overlay->IsOpen()) {
       adOpen_ = true;
@@ -376,7 +379,7 @@ void Autopilot::Play() {
     if (Goal()) Press("OnHomeButtonClick");
     return;
   }
-  if (Press("OnEngineStartButtonClick")) return;
+  if (Active(ui->EngineStartButton) && Press("OnEngineStartButtonClick")) return;
   if (!Active(ui->PlayPanel)) {
     driver_.LetGo(world_);
     return;

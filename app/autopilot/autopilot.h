@@ -13,6 +13,7 @@ namespace sb {
 
 class CommandLine;
 class FrameDriver;
+class GameObject;
 class World;
 
 // Plays the game as a player does, through the buttons of the interface and the bus's
@@ -88,6 +89,7 @@ class Autopilot {
   double nextScan_ = 0;
   bool scanning_ = true;  // this frame looks for buttons
   bool adOpen_ = false;   // a full-screen ad was open at the last look
+  GameObject* adOverlay_ = nullptr;
   double lastProgress_ = 0;
   double goalSince_ = 0;  // real game-clock seconds when the current goal was taken up
   Clock::time_point wallStart_ = Clock::now();
