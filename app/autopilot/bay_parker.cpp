@@ -18,14 +18,16 @@ constexpr float kAisleReach = 16;
 constexpr float kInLine = 0.7f;
 // A lane more than this above or below the bay is on another deck.
 constexpr float kOtherDeck = 2.5f;
-constexpr float kArcStep = 7.5f;         // degrees between the points of an arc
-constexpr float kManoeuvreSpeed = 2.5f;  // m/s on a manoeuvre's legs
-constexpr float kBayLegSpeed = 2.5f;     // m/s on the run-up, before the creep
-constexpr float kCreep = 0.5f;           // m/s once the bus is over the bay
-constexpr float kLegDone = 0.3f;         // metres short of a leg's end that count as there
-constexpr float kOvershoot = 0.7f;       // metres past the parked pose that call for a retry
-constexpr float kWheelsReady = 4;        // degrees of wheel angle off what the leg wants
+constexpr float kArcStep = 7.5f;      // degrees between the points of an arc
+constexpr float kManoeuvreSpeed = 3;  // m/s on a manoeuvre's legs
+constexpr float kBayLegSpeed = 4;     // m/s on the run-up, before the creep
+constexpr float kCreep = 0.7f;        // m/s once the bus is over the bay
+constexpr float kLegDone = 0.3f;      // metres short of a leg's end that count as there
+constexpr float kOvershoot = 0.7f;    // metres past the parked pose that call for a retry
+constexpr float kWheelsReady = 4;     // degrees of wheel angle off what the leg wants
 constexpr double kStuckSeconds = 3;
+// Metres the bus must move, or get on along its leg, in kStuckSeconds.
+constexpr float kProgress = 0.5f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -241,6 +243,8 @@ BayParker::Command BayParker::Step(const Vehicle& v, double now) {
     // The run-up, then a creep over the bay once the sensors start finding their marks, and a
     // stop when all four agree (the game then holds the bus).
     c.Speed = std::clamp(kCreep + 0.45f * remaining_, kCreep, kBayLegSpeed);
+    // Off the axis or not yet facing along it: the manoeuvring pace until lined up.
+    if (off > 1 || std::fabs(alpha) > 0.3f) c.Speed = std::min(c.Speed, kManoeuvreSpeed);
     if (v.MarksFound > 0) c.Speed = kCreep;
     if (v.MarksFound == 4) c.Speed = 0;
     if (remaining_ < -kOvershoot && v.MarksFound < 4) {
@@ -251,7 +255,7 @@ BayParker::Command BayParker::Step(const Vehicle& v, double now) {
       c.Speed = 0;
     }
   } else {
-    c.Speed = std::min(kManoeuvreSpeed, 0.3f + 0.6f * remaining_);
+    c.Speed = std::min(kManoeuvreSpeed, 0.3f + 0.8f * remaining_);
     if (remaining_ < kLegDone) {
       c.Speed = 0;
       if (speed < 0.1f) {
@@ -263,14 +267,17 @@ BayParker::Command BayParker::Step(const Vehicle& v, double now) {
   // From a standstill, turn the wheels first, as a driver does before moving off on a lock.
   if (speed < 0.3f && std::fabs(c.Steer * v.Lock - v.WheelAngle) > kWheelsReady) c.Speed = 0;
 
-  // Pushing without moving (a kerb, a post): on with the next leg from here, or the bay's
-  // run-up again.
-  const bool pushing = c.Speed > 0.3f && speed < 0.1f;
-  if (!pushing) {
+  // Pushing without getting on (a kerb, a post, a pillar scraped along): on with the next leg
+  // from here, or the bay's run-up again.
+  const bool pushing = c.Speed > 0.3f;
+  if (!pushing || remaining_ < stuckRemaining_ - kProgress || Length(rear - stuckAt_) > kProgress) {
     stuckSince_ = -1;
-  } else if (stuckSince_ < 0) {
+  }
+  if (pushing && stuckSince_ < 0) {
     stuckSince_ = now;
-  } else if (now - stuckSince_ > kStuckSeconds) {
+    stuckRemaining_ = remaining_;
+    stuckAt_ = rear;
+  } else if (pushing && now - stuckSince_ > kStuckSeconds) {
     stuckSince_ = -1;
     if (!bayLeg) {
       BeginLeg(leg_ + 1);

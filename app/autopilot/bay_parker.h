@@ -121,6 +121,8 @@ class BayParker {
   int tries_ = 0;
   float remaining_ = 0;
   double stuckSince_ = -1;
+  float stuckRemaining_ = 0;  // metres left on the leg when the bus last got on
+  Vector3 stuckAt_;           // where its rear axle was then
 };
 
 }  // namespace sb
