@@ -28,6 +28,7 @@
 #include "play/passenger_level_data.h"
 #include "play/passenger_move.h"
 #include "play/play_scene_ui.h"
+#include "play/school_walk.h"
 #include "play/target_camera.h"
 #include "services/ads_manager.h"
 #include "state/game_manager.h"
@@ -43,7 +44,9 @@ constexpr double kWalkDelay = 2;
 constexpr double kConfettiAfterPickUp = 0.5;
 constexpr double kConfettiAfterDropOff = 2;
 constexpr double kLevelCompleteAfterConfetti = 3;
-constexpr double kLevelCompleteAfterSchool = 5;
+constexpr double kLevelCompleteAfterSchool = 5;  // at the soonest
+constexpr double kSchoolCutSceneLongest = 20;
+constexpr double kSchoolCheckEvery = 0.25;
 constexpr double kDropCameraDelay = 2;
 constexpr double kDriverCutSceneAt = 6;
 constexpr double kFadeOutSeconds = 2;
@@ -565,7 +568,21 @@ void Player::ShowDropCamera() {
   SetActive(VehicleCamera, false);
   SetActive(AllCamerasObject, false);
   if (PlaySceneUI) SetActive(PlaySceneUI->PlayPanel, false);
-  Invoke("LevelComplete", kLevelCompleteAfterSchool, [this] { LevelComplete(); });
+  schoolCutSceneSince_ = GetWorld().GetTime().GameTime();
+  Invoke("LevelCompleteOnceInSchool", kLevelCompleteAfterSchool,
+         [this] { LevelCompleteOnceInSchool(); });
+}
+
+// The children walk in from the door; the results wait until the last is inside (or, should
+// one be held up, not longer than kSchoolCutSceneLongest).
+void Player::LevelCompleteOnceInSchool() {
+  const GameObject* group = At(DummyKidsToGoInSchool, SelectedLevel());
+  const double shown = GetWorld().GetTime().GameTime() - schoolCutSceneSince_;
+  if (group && !SchoolWalk::AllInside(*group) && shown < kSchoolCutSceneLongest) {
+    Invoke("LevelCompleteOnceInSchool", kSchoolCheckEvery, [this] { LevelCompleteOnceInSchool(); });
+    return;
+  }
+  LevelComplete();
 }
 
 void Player::LevelComplete() {

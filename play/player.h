@@ -100,6 +100,8 @@ class Player : public Component {
   void AutoPark();
   // Hands the level to the results screen.
   void LevelComplete();
+  // The results of a school level with the cut-scene: once the children are in school.
+  void LevelCompleteOnceInSchool();
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
@@ -113,6 +115,7 @@ class Player : public Component {
 
  private:
   enum class StopKind { Pick, PickInTutorial, Drop };
+  double schoolCutSceneSince_ = 0;
 
   void HoldStop(GameObject& stop, StopKind kind);
   void ArriveAtSchool(GameObject& school);

@@ -38,6 +38,7 @@
 #include "play/passenger_move.h"
 #include "play/play_scene_ui.h"
 #include "play/player.h"
+#include "play/school_walk.h"
 #include "play/stop_progress.h"
 #include "play/target_camera.h"
 #include "play/vehicle_smoke.h"
@@ -63,6 +64,10 @@ constexpr Vector3 kOutsideDoor{2.4f, 0, 4.2f};
 constexpr Vector3 kInsideDoor{0.6f, 0.6f, 4.2f};
 // Children wait on the pavement beside the stop, one behind the other.
 constexpr float kWaitingX = 3.4f;
+// The school cut-scene: seconds between the children setting off, and metres before and after
+// the gate where they line up for it.
+constexpr float kSchoolWalkSpacing = 0.7f;
+constexpr float kSchoolGateApproach = 1.5f;
 constexpr float kWaitingSpacing = 1.1f;
 constexpr float kChildSpeed = 1.6f;
 constexpr float kParentSpeed = 1.4f;
@@ -292,8 +297,11 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   // The cut-scene views look at what they show: the door, the bus.
   p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {7, 3, 9}).GetTransform();
   p.ParkingPointTargetView->LookAt({1.25f, 1.2f, 4.6f});
-  p.DropPointTagetView = &Make(w, "DropPointTagetView", &bus, {8, 4, 10}).GetTransform();
-  p.DropPointTagetView->LookAt({0, 1.5f, 0});
+  // The school cut-scene: from over the bus, the children by the door large in the picture
+  // and, behind them, the gate, the yard and the school's door (some 35 m to the bus's right)
+  // they walk away to.
+  p.DropPointTagetView = &Make(w, "DropPointTagetView", &bus, {0.5f, 5, -3}).GetTransform();
+  p.DropPointTagetView->LookAt({10, 1, 2});
   p.LevelCompleteTargetView =
       &Make(w, "LevelCompleteTargetView", &bus, {10, 7, -12}).GetTransform();
   p.LevelCompleteTargetView->LookAt({0, 1.5f, 0});
@@ -321,8 +329,10 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
       GameObject& kid = Make(w, level.SchoolKids[k], &group,
                              {kWaitingX + 1.5f + 0.9f * static_cast<float>(k % 3), 0,
                               4.0f - 1.2f * static_cast<float>(k)});
-      kid.AddComponent<Animator>().SetBool("Walk", true);
+      kid.AddComponent<Animator>();
       kid.AddComponent<ModelRenderer>().Model = "child";
+      // One after another through the gate; the school's path is given once the town is built.
+      kid.AddComponent<SchoolWalk>().Delay = kSchoolWalkSpacing * static_cast<float>(k);
     }
     p.DummyKidsToGoInSchool.push_back(&group);
   }
@@ -581,6 +591,41 @@ void Weather(World& w, LevelHandler& handler, GameObject& root) {
   rain.PlayOnEnable = true;
 }
 
+// The way the school cut-scene's children walk: from the pavement in front of the school's
+// gate, through it and across the yard to the school's door, where they go in.
+void SchoolPath(World& w, GameObject& root, LevelHandler& handler, const TownFile& town) {
+  const ContentObject* gate = nullptr;
+  const ContentObject* school = nullptr;
+  for (const ContentObject& o : town.Objects) {
+    if (o.Kind == "school_gate" && !gate) gate = &o;
+    if (o.Kind == "school" && !school) school = &o;
+  }
+  if (!gate || !school) return;
+  const Vector3 g = gate->Pose.Position;
+  const Vector3 c = school->Pose.Position;
+  // The school's wall facing the gate (its depth runs along z, the way the layout builds it).
+  const float towards = g.z < c.z ? -1.0f : 1.0f;
+  const Vector3 door{c.x, 0, c.z + towards * (school->Size.z / 2 + 0.3f)};
+  GameObject& path = Make(w, "SchoolWalkingPath", &root);
+  std::vector<Transform*> points;
+  const Vector3 stops[] = {{g.x, 0, g.z + towards * kSchoolGateApproach},
+                           {g.x, 0, g.z},
+                           {g.x, 0, g.z - towards * kSchoolGateApproach},
+                           door};
+  for (std::size_t i = 0; i < std::size(stops); ++i) {
+    points.push_back(&Make(w, "Point" + std::to_string(i + 1), &path, stops[i]).GetTransform());
+  }
+  for (GameObject* bus : handler.Buses) {
+    const Player* player = bus ? bus->GetComponent<Player>() : nullptr;
+    if (!player) continue;
+    for (GameObject* group : player->DummyKidsToGoInSchool) {
+      for (int i = 0; group && i < group->ChildCount(); ++i) {
+        if (auto* walk = group->Child(i)->GetComponent<SchoolWalk>()) walk->WayPoints = points;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& content) {
@@ -608,6 +653,7 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
     handler.Buses.push_back(&bus.Object());
   }
   TrafficBuilder::BuildTown(world, handler, content.RoadsFile, content.Town.Pavement);
+  if (content.HasTown) SchoolPath(world, root, handler, content.Town);
   GameObject& passenger = Make(world, "PassengerLevels", &root);
   for (const auto& v : levels.Passenger) {
     handler.PassengerLevels.push_back(&PassengerLevel(builder, world, passenger, v, content.Town));

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "play/parents_move.h"
+#include "play/school_walk.h"
 #include "play_fixture.h"
 
 namespace sb::testing {
@@ -45,6 +46,53 @@ class Walkers : public PlayWorld {
     Steps(1);
   }
 };
+
+// The school cut-scene's children set off one after another from beside the door, walk the
+// school's path through the gate and are gone once through the school's door; the group is in
+// when the last is. A child without a path just stands there and holds nobody up.
+TEST_F(Walkers, SchoolChildrenWalkThroughTheGateIntoSchoolOneAfterAnother) {
+  std::vector<SchoolWalk*> kids;
+  GameObject* group = nullptr;
+  {
+    World::BuildScope scope(world);
+    GameObject& path = Path("SchoolWalkingPath", {{0, 0, 2}, {0, 0, 4}, {0, 0, 6}, {0, 0, 20}});
+    std::vector<Transform*> points;
+    for (int i = 0; i < path.ChildCount(); ++i) points.push_back(&path.Child(i)->GetTransform());
+    group = &Make("Level1");
+    for (int k = 0; k < 3; ++k) {
+      auto& walk =
+          Make("Kid" + std::to_string(k), group, {1.0f + k, 0, 0}).AddComponent<SchoolWalk>();
+      walk.WayPoints = points;
+      walk.Delay = 0.7f * static_cast<float>(k);
+      kids.push_back(&walk);
+    }
+    Make("Standing", group, {5, 0, 0}).AddComponent<SchoolWalk>();
+  }
+  Seconds(1.0);
+  EXPECT_GT(kids[0]->GetTransform().Position().z, 0.5f);            // on its way
+  EXPECT_EQ(kids[2]->GetTransform().Position(), Vector3(3, 0, 0));  // still waiting its turn
+  EXPECT_FALSE(SchoolWalk::AllInside(*group));
+  // Through the gate in single file, never beside it.
+  float passedGate = -1;
+  for (int step = 0; step < 1500 && !SchoolWalk::AllInside(*group); ++step) {
+    Steps(1);
+    for (SchoolWalk* kid : kids) {
+      const Vector3 at = kid->GetTransform().Position();
+      if (kid->Object().ActiveSelf() && std::abs(at.z - 4) < 0.2f) {
+        EXPECT_LT(std::abs(at.x), 0.6f) << kid->Object().Name() << " beside the gate";
+        passedGate = std::max(passedGate, at.z);
+      }
+    }
+  }
+  EXPECT_GT(passedGate, 0.0f);
+  ASSERT_TRUE(SchoolWalk::AllInside(*group));
+  for (SchoolWalk* kid : kids) {
+    EXPECT_TRUE(kid->Inside());
+    EXPECT_FALSE(kid->Object().ActiveSelf()) << "gone inside";
+    EXPECT_NEAR(kid->GetTransform().Position().z, 20, 1.1f);
+  }
+  EXPECT_EQ(world.FindObject("Standing")->GetTransform().Position(), Vector3(5, 0, 0));
+}
 
 TEST_F(Walkers, AWaypointWithinReachIsPassedWithoutWalkingToIt) {
   Player& bus = Scene(false);
