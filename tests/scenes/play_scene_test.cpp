@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
@@ -16,6 +17,7 @@
 #include "play/brake_sound.h"
 #include "play/passenger_level_data.h"
 #include "play/player.h"
+#include "play/school_walk.h"
 #include "play/stop_progress.h"
 #include "play/water_splash.h"
 #include "tests/scenes/scene_game.h"
@@ -375,6 +377,54 @@ TEST(Cameras, EveryCutSceneFramesItsSubject) {
     if (s.BelowPanel) {
       EXPECT_LT(top, -0.12f) << "behind the instruction panel";
     }
+  }
+}
+
+// The school cut-scene in the built town: with the bus at the "School" stop, the children
+// shown by its door walk through the school gate into the school and are gone inside.
+TEST(SchoolCutScene, TheChildrenWalkFromTheDoorThroughTheGateIntoTheSchool) {
+  nlohmann::json stored = SceneGame::ReturningPlayer();
+  stored["PassengerLevel2IsLocked"] = 0;
+  stored["PassengerLevel3IsLocked"] = 0;
+  SceneGame g(nlohmann::json::object(), stored);
+  g.PlayLevel(0, 3);
+  if (::testing::Test::HasFatalFailure()) return;
+  World& w = g.GetWorld();
+  Player* bus = Player::Instance(w);
+  const PassengerLevelData* level = PassengerLevelData::Instance(w);
+  ASSERT_TRUE(bus && level && level->DropPoint);
+  const GameObject* path = w.FindObject("SchoolWalkingPath");
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->ChildCount(), 4);
+  const Vector3 gate = path->Child(1)->GetTransform().Position();
+  const Vector3 door = path->Child(3)->GetTransform().Position();
+  bus->Object().GetComponent<Rigidbody>()->IsKinematic = true;
+  bus->GetTransform().SetPositionAndRotation(level->DropPoint->GetTransform().Position(),
+                                             level->DropPoint->GetTransform().Rotation());
+  GameObject* group = bus->DummyKidsToGoInSchool.at(2);
+  ASSERT_GT(group->ChildCount(), 0);
+  group->SetActive(true);
+  std::vector<float> nearestGate(static_cast<std::size_t>(group->ChildCount()), 1e9f);
+  for (int k = 0; k < group->ChildCount(); ++k) {
+    // They set off from beside the door, a few steps from the gate.
+    EXPECT_LT(Vector3::Distance(group->Child(k)->GetTransform().Position(), gate), 6.0f);
+  }
+  ASSERT_TRUE(g.RunUntil(
+      [&] {
+        for (int k = 0; k < group->ChildCount(); ++k) {
+          const Vector3 at = group->Child(k)->GetTransform().Position();
+          auto& nearest = nearestGate[static_cast<std::size_t>(k)];
+          nearest = std::min(nearest, std::hypot(at.x - gate.x, at.z - gate.z));
+        }
+        return SchoolWalk::AllInside(*group);
+      },
+      25));
+  for (int k = 0; k < group->ChildCount(); ++k) {
+    const GameObject& kid = *group->Child(k);
+    SCOPED_TRACE(kid.Name());
+    EXPECT_FALSE(kid.ActiveSelf());
+    EXPECT_LT(nearestGate[static_cast<std::size_t>(k)], 0.8f);  // through the gate itself
+    EXPECT_LT(Vector3::Distance(kid.GetTransform().Position(), door), 1.5f);
   }
 }
 
