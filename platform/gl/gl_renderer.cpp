@@ -118,7 +118,8 @@ Matrix4 Inverse(const Matrix4& a) {
 struct GlRenderer::Pass {
   Frustum View{Matrix4::Identity()};
   Frustum Sun{Matrix4::Identity()};
-  bool Shadows = false;
+  bool Shadows = false;        // shadows looked up
+  bool DrawShadowMap = false;  // and the sun's depth map drawn again this frame
   Vector3 Eye;
   float DrawDistance = 200;
   float DetailCull = 0;
@@ -194,7 +195,7 @@ void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std
   const float distance = reach - radius;
   const bool seen = distance < pass.DrawDistance && radius >= reach * pass.DetailCull &&
                     pass.View.SeesSphere(centre, radius);
-  const bool shadow = casts && pass.Shadows && pass.Sun.SeesSphere(centre, radius);
+  const bool shadow = casts && pass.DrawShadowMap && pass.Sun.SeesSphere(centre, radius);
   if (!seen) ++stats_.Culled;
   if (!seen && !shadow) return;
   if (static_cast<std::size_t>(drawable) >= lists_.size()) lists_.resize(meshes_->Count());
@@ -236,7 +237,7 @@ void GlRenderer::CollectModel(const ModelRenderer& renderer, const Transform& t,
   const float reach = Vector3::Distance(centre, pass.Eye);
   if ((reach - radius > pass.DrawDistance || radius < reach * pass.DetailCull ||
        !pass.View.SeesSphere(centre, radius)) &&
-      !(pass.Shadows && renderer.CastShadows && pass.Sun.SeesSphere(centre, radius))) {
+      !(pass.DrawShadowMap && renderer.CastShadows && pass.Sun.SeesSphere(centre, radius))) {
     stats_.Culled += mesh.Nodes.size();
     return;
   }
@@ -481,7 +482,11 @@ void GlRenderer::OnRender(World& world) {
                Matrix4::LookAlong(pass.Eye, eyeTransform->Forward(), eyeTransform->Up());
     pass.View = Frustum(viewProj);
     pass.Shadows = quality_.Shadows;
-    if (pass.Shadows) {
+    // Between redraws the map keeps the sun's box it was drawn with.
+    pass.DrawShadowMap = pass.Shadows && (shadowAge_ < 0 || shadowSize_ != quality_.ShadowMapSize ||
+                                          shadowAge_ + 1 >= quality_.ShadowInterval);
+    if (pass.Shadows && !pass.DrawShadowMap) sunViewProj = shadowViewProj_;
+    if (pass.DrawShadowMap) {
       // The sun's box sits round where the camera looks, snapped to whole texels so shadows
       // do not crawl as the camera moves.
       const float range = quality_.ShadowRange;
@@ -553,7 +558,14 @@ void GlRenderer::OnRender(World& world) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   meshes_->Bind(instanceBuffer_);
-  if (eyeTransform && pass.Shadows) {
+  if (!eyeTransform || !pass.Shadows) {
+    shadowAge_ = -1;
+  } else if (!pass.DrawShadowMap) {
+    ++shadowAge_;
+  } else {
+    shadowViewProj_ = sunViewProj;
+    shadowAge_ = 0;
+    shadowSize_ = quality_.ShadowMapSize;
     shadowMap_->Begin(quality_.ShadowMapSize);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -652,7 +664,7 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
         l.Shadow.clear();
       }
       Pass standPass = pass;
-      standPass.Shadows = false;
+      standPass.Shadows = standPass.DrawShadowMap = false;
       standPass.HeadlightsOn = false;
       standPass.Eye = eye;
       standPass.View = Frustum(viewProj);

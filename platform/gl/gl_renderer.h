@@ -123,6 +123,9 @@ class GlRenderer : public Service {
   RenderQuality quality_;
   FrameStats stats_;
   double lastTime_ = -1;
+  Matrix4 shadowViewProj_;  // the sun's view the shadow map was last drawn with
+  int shadowAge_ = -1;      // frames since then; −1: no map to use
+  int shadowSize_ = 0;
 };
 
 }  // namespace sb

@@ -20,7 +20,8 @@ RenderQuality RenderQuality::ForLevel(int level) {
       break;
     case 1:
       q.ShadowTaps = 1;
-      q.ResolutionScale = 0.75f;
+      q.ShadowInterval = 2;
+      q.ResolutionScale = 0.6f;
       break;
     default:
       q.ShadowMapSize = 2048;

@@ -10,6 +10,7 @@ struct RenderQuality {
   int ShadowMapSize = 1024;  // texels on a side
   float ShadowRange = 45;    // metres around the camera's focus that cast shadows
   int ShadowTaps = 1;        // filtered lookups per pixel: softer edges at higher levels
+  int ShadowInterval = 1;    // the sun's depth map is drawn every this many frames
   float DrawDistance = 220;  // metres; fog closes in before it
   float FogStart = 120;
   float ResolutionScale = 1;  // of the window's pixels the world is drawn with
