@@ -88,15 +88,33 @@ float Rounding(float radius, ImVec2 a, ImVec2 b, float scale) {
 }
 
 // A soft shadow: rounded rectangles growing outwards, each fainter, a little below the element.
+// Layers of one colour stacked over a pixel blend like one layer of the combined alpha, so the
+// shadow is painted as its innermost rectangle plus one ring per step outwards: every pixel is
+// touched once, where stacked rectangles would blend the whole area six times.
 void SoftShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float rounding, float size, float alpha) {
   const float drop = size * 0.35f;
+  auto layerAlpha = [alpha](int i) {
+    return alpha * 0.28f * (1 - static_cast<float>(i - 1) / kShadowLayers) / 2;
+  };
+  auto colour = [](float a) { return ImGui::ColorConvertFloat4ToU32({0.02f, 0.04f, 0.10f, a}); };
+  // Inside layer i a pixel is covered by layers i … kShadowLayers.
+  float clear = 1;
+  float through[kShadowLayers + 2] = {};
   for (int i = kShadowLayers; i >= 1; --i) {
-    const float grow = size * i / kShadowLayers;
-    const float layerAlpha = alpha * 0.28f * (1 - static_cast<float>(i - 1) / kShadowLayers);
-    list.AddRectFilled(
-        {a.x - grow / 2, a.y - grow / 2 + drop}, {b.x + grow / 2, b.y + grow / 2 + drop},
-        ImGui::ColorConvertFloat4ToU32({0.02f, 0.04f, 0.10f, layerAlpha / 2}), rounding + grow / 2);
+    clear *= 1 - std::clamp(layerAlpha(i), 0.0f, 1.0f);
+    through[i] = 1 - clear;
   }
+  const float step = size / kShadowLayers / 2;
+  const ImDrawListFlags flags = list.Flags;
+  list.Flags &= ~ImDrawListFlags_AntiAliasedLines;  // rings meet edge to edge
+  for (int i = kShadowLayers; i >= 2; --i) {
+    const float mid = step * (static_cast<float>(i) - 0.5f);
+    list.AddRect({a.x - mid, a.y - mid + drop}, {b.x + mid, b.y + mid + drop}, colour(through[i]),
+                 rounding + mid, 0, step);
+  }
+  list.Flags = flags;
+  list.AddRectFilled({a.x - step, a.y - step + drop}, {b.x + step, b.y + step + drop},
+                     colour(through[1]), rounding + step);
 }
 
 // The part of a picture's rectangle it is drawn in, keeping its shape.
