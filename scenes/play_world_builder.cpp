@@ -295,8 +295,10 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   p.DropPointCamera = cutCamera("DropPointCamera");
   p.LevelCompleteCamera = cutCamera("LevelCompleteCamera");
   // The cut-scene views look at what they show: the door, the bus.
-  p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {7, 3, 9}).GetTransform();
-  p.ParkingPointTargetView->LookAt({1.25f, 1.2f, 4.6f});
+  // The door view stands out over the pavement so that both the door and the children coming to
+  // it are in the picture, and its glide from behind the bus keeps clear of the bus's side.
+  p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {9, 4.5f, 10}).GetTransform();
+  p.ParkingPointTargetView->LookAt({2.2f, 0.9f, 3.2f});
   // The school cut-scene: from over the bus, the children by the door large in the picture
   // and, behind them, the gate, the yard and the school's door (some 35 m to the bus's right)
   // they walk away to.
