@@ -11,7 +11,6 @@
 #include "platform/bullet/bullet_filter.h"
 #include "platform/bullet/bullet_physics_impl.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
@@ -123,35 +122,26 @@ void BulletPhysics::Impl::RemoveCollider(Collider& c) {
   std::erase_if(colliders_, [&](const auto& p) { return p.get() == &rec; });
 }
 
-bool BulletPhysics::Impl::HierarchyChanged() {
-  if (colliders_.empty()) return false;
-  const std::uint64_t version = colliders_.front()->collider->GetWorld().HierarchyVersion();
-  const bool changed = version != hierarchySeen_;
-  hierarchySeen_ = version;
-  return changed;
-}
-
 void BulletPhysics::Impl::SyncStructure() {
-  const bool reparented = HierarchyChanged();
   const bool everyCollider = structureDirty_ || attachmentsDirty_;
   if (attachmentsDirty_) {
     for (auto& c : colliders_) c->resolved = false;
     attachmentsDirty_ = false;
   }
   if (everyCollider) {
-    for (auto& c : colliders_) LookAt(*c, true);
+    for (auto& c : colliders_) LookAt(*c);
     CollectOnBodies();
   } else {
     // Static geometry changes rarely: only this step's slice of it is looked at. A collider
     // that joined or left a body is listed again.
     bool changed = false;
     for (ColliderRecord* c : onBodies_) {
-      LookAt(*c, reparented);
+      LookAt(*c);
       changed = changed || !c->body;
     }
     for (ColliderRecord* c : watched_) {
       if (c->body) continue;
-      LookAt(*c, reparented);
+      LookAt(*c);
       changed = changed || c->body;
     }
     if (changed) CollectOnBodies();
@@ -164,10 +154,9 @@ void BulletPhysics::Impl::SyncStructure() {
   structureDirty_ = false;
 }
 
-void BulletPhysics::Impl::LookAt(ColliderRecord& c, bool reparented) {
-  // A collider moved under another parent may have changed body. (A body switched on or off
-  // marks every attachment for a new look by itself.)
-  const bool moved = c.body ? reparented && c.collider->AttachedRigidbody() != c.body->rb
+void BulletPhysics::Impl::LookAt(ColliderRecord& c) {
+  // A collider moved under another parent may have changed body.
+  const bool moved = c.body ? c.collider->AttachedRigidbody() != c.body->rb
                             : c.watched && c.pose.parent != c.collider->Object().Parent();
   if (!c.resolved || moved) Resolve(c);
   RefreshShape(c);

@@ -156,10 +156,7 @@ class BulletPhysics::Impl {
   // Looks at every collider after a change of structure or SyncTransforms; otherwise only at
   // the colliders of moving bodies and at this step's slice of static geometry.
   void SyncStructure();
-  // `reparented`: an object's parent changed since the last look, so a collider on a body may
-  // now belong to another.
-  void LookAt(ColliderRecord& c, bool reparented);
-  bool HierarchyChanged();
+  void LookAt(ColliderRecord& c);
   void CollectOnBodies();
   void Resolve(ColliderRecord& c);
   // Takes a collider out of Bullet (its own object, or its body's compound).
@@ -230,7 +227,6 @@ class BulletPhysics::Impl {
   std::vector<ColliderRecord*> watched_;
   std::vector<ColliderRecord*> onBodies_;  // colliders of moving bodies, by id
   bool syncEveryPose_ = false;             // SyncTransforms: every static pose is read again
-  std::uint64_t hierarchySeen_ = ~std::uint64_t{0};  // World::HierarchyVersion at the last look
   bool attachmentsDirty_ = false;
   bool structureDirty_ = false;
   bool shuttingDown_ = false;

@@ -64,7 +64,6 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   list.erase(it);
   object.parent_ = nullptr;
   object.transform_.ParentChanged();
-  ++hierarchyVersion_;
   return owned;
 }
 

@@ -96,9 +96,6 @@ class World {
   Random& GetRandom() { return random_; }
 
   std::size_t ObjectCount() const;
-  // Counts the changes of any object's parent, so a system can tell cheaply whether what lies
-  // above its objects may have changed since it last looked.
-  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
@@ -143,7 +140,6 @@ class World {
   ServiceRegistry services_;
   Time time_;
   Random random_;
-  std::uint64_t hierarchyVersion_ = 0;
   InstanceRegistry instances_;
   InvokeScheduler invokes_{time_};
   CoroutineScheduler coroutines_{time_};

@@ -9,9 +9,8 @@ namespace sb {
 
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const GameObject* o = &Object(); o; o = o->Parent()) {
-    for (const auto& c : o->Components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(c.get());
-      if (rb && rb->IsActiveAndEnabled()) return rb;
+    for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
+      if (rb->IsActiveAndEnabled()) return rb;
     }
   }
   return nullptr;
