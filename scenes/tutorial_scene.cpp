@@ -44,6 +44,7 @@
 #include "tutorial/back_parking.h"
 #include "tutorial/kids_move.h"
 #include "tutorial/tutorial.h"
+#include "tutorial/tutorial_bay_marks.h"
 #include "tutorial/tutorial_player.h"
 
 namespace sb {
@@ -201,10 +202,16 @@ class Builder {
     GameObject& bay = Object(world_, "ParkingPoint", &course, {}, false);
     Place(bay, course_.Bay);
     Trigger(bay, "Parking", {0, 2, 0.5f}, {4, 3, 13});
+    auto& marks = bay.AddComponent<TutorialBayMarks>();
     for (std::size_t i = 0; i < kCorners.size(); ++i) {
       GameObject& mark = Object(world_, std::string(kCornerTags[i]) + "Mark", &bay,
                                 {kCorners[i].x, 0.05f, kCorners[i].z});
       Trigger(mark, kCornerTags[i], {}, {0.9f, 0.1f, 0.9f});
+      // Painted where the sensor looks: the waiting colour until that corner agrees.
+      GameObject& paint = Object(world_, "Paint", &mark, {});
+      Mesh(paint, MeshRenderer::Shape::Quad, {0.9f, 1, 0.9f}, BayMarks::kWaitingColor);
+      paint.GetComponent<MeshRenderer>()->Material = marks.Waiting;
+      marks.Marks[i] = paint.GetComponent<MeshRenderer>();
     }
     const std::array<std::pair<Vector3, Vector3>, 4> lines{{{{-2, 0.02f, 0.5f}, {0.2f, 1, 13}},
                                                             {{2, 0.02f, 0.5f}, {0.2f, 1, 13}},

@@ -7,6 +7,7 @@
 
 #include "platform/input/input.h"
 #include "tests/scenes/scene_game.h"
+#include "tutorial/tutorial_bay_marks.h"
 
 namespace sb::testing {
 namespace {
@@ -139,6 +140,10 @@ TEST(TutorialDrive, EachControlTypeDrivesTheTutorialToTheEnd) {
     g.Stop();
     ASSERT_TRUE(g.WaitActive("LevelCompleteCamera", 5))
         << "not parked: " << DistanceTo(g, "ParkingPoint") << " m from the bay";
+    // Parked by its sensors: every corner mark shows its sensor's agreement.
+    const auto* marks = g.Find("ParkingPoint")->GetComponent<TutorialBayMarks>();
+    ASSERT_NE(marks, nullptr);
+    for (int corner = 0; corner < 4; ++corner) EXPECT_TRUE(marks->ShowsAgreed(corner)) << corner;
     ASSERT_TRUE(g.WaitActive("DoubleRewardPanel", 15));
     ASSERT_TRUE(g.Press("OnCloseDoubleRewardPanel"));
     ASSERT_TRUE(g.Press("OnNextButtonClick"));
