@@ -465,9 +465,14 @@ for f in range(FLOORS):
              size=[RAMP_B[1] - X0 + 0.8, WALL_LOW, 0.4])
         mobj("wall", X0 - 0.2, y + WALL_LOW / 2, 0, size=[0.4, WALL_LOW, Z1 - Z0])
         mobj("wall", RAMP_B[1] + 0.2, y + WALL_LOW / 2, 0, size=[0.4, WALL_LOW, Z1 - Z0])
-        # Lamps stand by the pillars, out of the aisle.
-        mobj("lamp", -15, y, 12.9)
-        mobj("lamp", 15, y, -12.9)
+        # Lamps stand by the pillars, out of the aisle; the roof has no pillars, and there they
+        # stand by the west wall, out of the way into the bays.
+        if f < FLOORS - 1:
+            mobj("lamp", -15, y, 12.9)
+            mobj("lamp", 15, y, -12.9)
+        else:
+            mobj("lamp", X0 + 0.6, y, 12.9)
+            mobj("lamp", X0 + 0.6, y, -12.9)
     # Bays in a row along the north and the south side, nose to the wall, an aisle between.
     for k in range(6):
         bx = X0 + 5 + 10 * k
