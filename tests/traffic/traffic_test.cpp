@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -95,11 +101,12 @@ float DistanceToPolyline(Vector3 p, const std::vector<Vector3>& points) {
 
 class TrafficTest : public ::testing::Test {
  protected:
-  void Build(int cars, int vans, int buses) {
+  void Build(int cars, int vans, int buses, std::uint64_t seed = 1) {
     Build(std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(TownFixture(), "town.json")),
-          cars, vans, buses);
+          cars, vans, buses, seed);
   }
-  void Build(std::shared_ptr<const RoadNetwork> net, int cars, int vans, int buses) {
+  void Build(std::shared_ptr<const RoadNetwork> net, int cars, int vans, int buses,
+             std::uint64_t seed = 1) {
     network = std::move(net);
     World::BuildScope scope(world);
     GameObject& streets = world.CreateObject("Streets");
@@ -113,6 +120,7 @@ class TrafficTest : public ::testing::Test {
     traffic = &TrafficBuilder::BuildTraffic(world, *trafficRoot, network, signals, {busBox},
                                             {cars, vans, buses});
     traffic->KeepWithin = 0;  // the whole network, so every road and junction is driven
+    traffic->Seed = seed;     // read when the scope ends and the traffic wakes
   }
 
   World world;
@@ -167,18 +175,43 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   }
 }
 
+// The traffic seeds the soak drives: SB_SOAK_SEEDS ("1-30", "3,7,12" or a mix) replaces the
+// default table, so a many-seed campaign is one command (docs/traffic.md).
+std::vector<std::uint64_t> SoakSeeds() {
+  std::vector<std::uint64_t> seeds;
+  const char* list = std::getenv("SB_SOAK_SEEDS");
+  std::string text = list ? list : "";
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream in(text);
+  for (std::string item; in >> item;) {
+    const auto dash = item.find('-');
+    try {
+      const std::uint64_t first = std::stoull(item.substr(0, dash));
+      const std::uint64_t last =
+          dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
+      for (std::uint64_t s = first; s <= last && s - first < 10000; ++s) seeds.push_back(s);
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "SB_SOAK_SEEDS: not a seed or range: %s\n", item.c_str());
+    }
+  }
+  if (seeds.empty()) seeds = {1};
+  return seeds;
+}
+
 // Ten minutes of town life with 40 vehicles and a bus that stops in their way for a minute,
-// on the fixture and on the shipped town.
-class TrafficSoakTest : public TrafficTest, public ::testing::WithParamInterface<bool> {};
+// on the fixture and on the shipped town, for each traffic seed.
+class TrafficSoakTest : public TrafficTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, std::uint64_t>> {};
 
 TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGettingStuck) {
-  if (GetParam()) {
+  const auto [town, seed] = GetParam();
+  if (town) {
     Build(std::make_shared<const RoadNetwork>(
               RoadNetworkLoader::Load(std::string(SB_SOURCE_DIR) + "/data/town/roads.json")
                   .Streets()),
-          34, 4, 2);
+          34, 4, 2, seed);
   } else {
-    Build(34, 4, 2);
+    Build(34, 4, 2, seed);
   }
   constexpr double kStep = 0.06;  // three fixed steps between looks
   constexpr double kBusArrives = 200, kBusLeaves = 260;
@@ -354,8 +387,12 @@ TEST_F(TrafficTest, PedestriansWalkThePavementsAndWaitForTheBus) {
   EXPECT_EQ(first.GetTransform().Position(), stood);
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Town" : "Fixture"; });
+INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(SoakSeeds())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Town" : "Fixture") +
+                                  "_seed" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(TrafficTest, SwitchedOffAsOneAndBackWithoutCarsUnderTheBus) {
   Build(40, 0, 0);
