@@ -501,6 +501,9 @@ bool TrafficSystem::TryEnter(int i, float frontToEnd) {
       return false;
     }
   }
+  // Its front is at the next line: a short lane (a bend's) may not have let it release the
+  // junction behind it yet, and a box overwritten here would hold that junction for ever.
+  Release(i);
   c.Granted = true;
   c.BoxNode = node;
   c.BoxExit = Network->Turns()[car.Turn].ToLane;

@@ -194,7 +194,9 @@ std::vector<std::uint64_t> SoakSeeds() {
       std::fprintf(stderr, "SB_SOAK_SEEDS: not a seed or range: %s\n", item.c_str());
     }
   }
-  if (seeds.empty()) seeds = {1};
+  // Seeds 3, 5 and 6 once stood cars at the town's corners behind a junction a car had never
+  // let go of.
+  if (seeds.empty()) seeds = {1, 3, 5, 6};
   return seeds;
 }
 
