@@ -504,7 +504,16 @@ for f in range(FLOORS):
     x = cp_node(p + "X", -7.5, y, 0)
     e = cp_node(p + "E", 24, y, 0)
     cp_road(cp_node(p + "W", -24, y, 0, "end" if f > 0 else "junction"), x)
-    cp_road(x, e)
+    # A ramp leaving from the band by the pillars is reached down a column between the pillars
+    # at x = 8.5: from x = 24 the bus would have too little run along the landing to swing
+    # round onto the ramp in one sweep.
+    south = e
+    if f < FLOORS - 1 and ramp_band(f) == RAMP_A:
+        south = cp_node(p + "M", 8.5, y, 0)
+        cp_road(x, south)
+        cp_road(south, e)
+    else:
+        cp_road(x, e)
     cp_road(x, cp_node(p + "CN", -7.5, y, 14, "end"))
     if f > 0:
         cp_road(x, cp_node(p + "CS", -7.5, y, -14, "end"))
@@ -512,8 +521,8 @@ for f in range(FLOORS):
         cp_road(e, ne)
         cp_road(ne, cp_node(p + "NL", sum(ramp_band(f - 1)) / 2, y, LANDING_Z, "bend"))
     if f < FLOORS - 1:
-        se = cp_node(p + "SE", 24, y, -LANDING_Z, "bend")
-        cp_road(e, se)
+        se = cp_node(p + "SE", 24 if south is e else 8.5, y, -LANDING_Z, "bend")
+        cp_road(south, se)
         cp_road(se, cp_node(p + "SL", sum(ramp_band(f)) / 2, y, -LANDING_Z))
 for f in range(FLOORS - 1):
     cp_road("P%d_SL" % f, "P%d_NL" % (f + 1))  # the ramp, from landing to landing

@@ -14,6 +14,7 @@ constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
 constexpr float kBayHalfLength = 6;  // the bay's painted outline is 12 m long
 // A lane this far from the bay's mouth, at most, is the aisle it opens onto.
 constexpr float kAisleReach = 16;
+constexpr float kAxisReach = 9;  // metres off a bay's axis a road along it may run
 // Lanes at least this much along the bay's axis lead into it rather than past it.
 constexpr float kInLine = 0.7f;
 // A lane more than this above or below the bay is on another deck.
@@ -59,10 +60,30 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
   const Vector3 forward = Unit(bay.Forward);
   const Vector3 in = reverse ? forward * -1.0f : forward;
   const Vector3 mouth = centre - in * kBayHalfLength;
-  const RoadNetwork::LanePoint nearest = network.NearestLanePoint(mouth);
-  if (nearest.Lane < 0 || nearest.Distance > kAisleReach) return std::nullopt;
-  Vector3 along = network.Lanes()[static_cast<std::size_t>(nearest.Lane)].Direction;
-  along = Unit(along);
+  // The nearest lane on the bay's deck that passes in front of the mouth: a lane across the
+  // row of bays itself (to a ramp beyond it) is not the bay's aisle.
+  auto inFront = [&](Vector3 p) { return Dot(p - centre, in) < 1 - kBayHalfLength; };
+  const RoadNetwork::Lane* nearest = nullptr;
+  Vector3 nearestPoint;
+  float nearestDistance = kAisleReach;
+  for (const RoadNetwork::Lane& lane : network.Lanes()) {
+    if (std::fabs(0.5f * (lane.Start.y + lane.End.y) - centre.y) > kOtherDeck) continue;
+    const Vector3 start{lane.Start.x, centre.y, lane.Start.z};
+    const Vector3 d = Unit(lane.Direction);
+    const Vector3 p = start + d * std::clamp(Dot(mouth - start, d), 0.0f, lane.Length);
+    const float distance = Length(mouth - p);
+    // A road along the bay leads to it only on its axis (not a column off to one side).
+    const Vector3 off = p - centre;
+    const bool along = std::fabs(Dot(d, forward)) >= kInLine;
+    if (along && std::fabs(off.x * forward.z - off.z * forward.x) > kAxisReach) continue;
+    if (distance <= nearestDistance && inFront(p)) {
+      nearest = &lane;
+      nearestPoint = p;
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest) return std::nullopt;
+  Vector3 along = Unit(nearest->Direction);
   if (std::fabs(Dot(along, forward)) >= kInLine) {
     // The road leads along the bay: driven the way the bus faces when parked.
     if (Dot(along, forward) < 0) along = along * -1.0f;
@@ -72,7 +93,7 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
   }
   // The lane of that direction nearest the mouth (the bus keeps to its side of the aisle); its
   // line, not its ends, is what counts.
-  Aisle best{nearest.Point, along};
+  Aisle best{nearestPoint, along};
   float bestDistance = std::numeric_limits<float>::max();
   for (const RoadNetwork::Lane& lane : network.Lanes()) {
     if (Dot(Unit(lane.Direction), along) < 0.95f) continue;
@@ -82,7 +103,7 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
     const float t = std::clamp(Dot(mouth - start, d), -kAisleReach, lane.Length + kAisleReach);
     const Vector3 p = start + d * t;
     const float distance = Length(mouth - p);
-    if (distance < bestDistance && distance <= kAisleReach) {
+    if (distance < bestDistance && distance <= kAisleReach && inFront(p)) {
       bestDistance = distance;
       best.Point = start + d * Dot(mouth - start, d);
     }

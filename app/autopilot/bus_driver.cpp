@@ -126,6 +126,14 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
       return;
     }
   }
+  // Leaving a gate just passed: on along the line through it first, then the route from there.
+  Vector3 routeFrom = from, routeHeading = heading;
+  if (carryFrom_) {
+    routeFrom = *carryFrom_;
+    routeHeading = carryHeading_;
+    points.push_back(routeFrom);
+    carryFrom_.reset();
+  }
   const RoadNetwork* network = Network(world);
   RoadNetwork::Route route;
   // The last stretch straight along the lane the approach starts on, where the lane goes back
@@ -133,13 +141,42 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   const bool straightIn =
       runIn && network && network->DistanceFromNetwork(end - bayForward * kBayRunUp) < kOnLane;
   if (straightIn) end = end - bayForward * kBayRunUp;
-  if (network && network->DistanceFromNetwork(from) < kOnNetwork &&
+  if (network && network->DistanceFromNetwork(routeFrom) < kOnNetwork &&
       network->DistanceFromNetwork(end) < kOnNetwork) {
-    route = network->FindRoute(from, end, heading);
+    route = network->FindRoute(routeFrom, end, routeHeading);
     if (route.Found) points.insert(points.end(), route.Points.begin(), route.Points.end());
+    // A lane stops short of a junction's mouth: where the end lies inside one, on along the
+    // last lane to abreast of it first, rather than across the junction to it.
+    if (runIn && route.Found && route.Points.size() >= 2) {
+      const Vector3 last = Flat(route.Points.back());
+      const Vector3 dir = Unit(last - Flat(route.Points[route.Points.size() - 2]));
+      const Vector3 toEnd = Flat(end) - last;
+      const float on = toEnd.x * dir.x + toEnd.z * dir.z;
+      const Vector3 abreast = last + dir * on;
+      if (on > 1 && FlatLength(Flat(end) - abreast) < 3) {
+        points.push_back({abreast.x, end.y, abreast.z});
+      }
+    }
   }
   points.push_back(end);
   if (straightIn) points.push_back(to);
+  runOut_.reset();
+  if (kind == Arrival::Pass) {
+    // A gate the route meets at an angle (one on a landing, lined up with the ramp beyond it)
+    // is driven through as it faces, where that leads along a lane.
+    // The way in from a few metres back: the route's last point is the gate's foot on its lane.
+    std::size_t back = points.size() - 2;
+    while (back > 0 && FlatLength(end - points[back]) < 4) --back;
+    const Vector3 last = Unit(Flat(end - points[back]));
+    const float square = last.x * bayForward.x + last.z * bayForward.z;
+    const Vector3 beyond = end + bayForward * kGateRunOut;
+    if (square > -0.1f && square < 0.9f && network &&
+        network->DistanceFromNetwork(beyond) < kOnLane) {
+      runOut_ = beyond;
+      runOutHeading_ = bayForward;
+      points.push_back(*runOut_);
+    }
+  }
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
   signals_.clear();
   if (network && route.Found) FindSignals(world, *network, route.Lanes);
@@ -236,6 +273,13 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
   Vector3 bayForward = Unit(target.GetTransform().Forward());
   const bool bay = kind == Arrival::Bay || kind == Arrival::BayInReverse;
   if (&target != target_ || kind != kind_) {
+    carryFrom_.reset();
+    if (kind_ == Arrival::Pass && runOut_ && !reversing_ && turn_ == TurnPhase::None &&
+        remaining_ > 1) {
+      carryFrom_ = runOut_;
+      carryHeading_ = runOutHeading_;
+    }
+    runOut_.reset();
     target_ = &target;
     kind_ = kind;
     reversing_ = false;

@@ -74,6 +74,13 @@ class BusDriver {
   const GameObject* blocker_ = nullptr;
   double blockedSince_ = -1;
   bool reversing_ = false;  // backing off after pushing against something
+  // A gate is driven through along its facing to a point this far beyond it, and the way on
+  // from a gate just passed starts from there (a gate's trigger is passed before its centre).
+  static constexpr float kGateRunOut = 12;
+  std::optional<Vector3> runOut_;
+  Vector3 runOutHeading_;
+  std::optional<Vector3> carryFrom_;
+  Vector3 carryHeading_;
   BayParker parker_;
   BayParker::Plan bayPlan_;
   double stuckSince_ = -1;
