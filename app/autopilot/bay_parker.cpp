@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "app/autopilot/ground_plane.h"
 #include "platform/minimap/road_network.h"
 
 namespace sb {
@@ -30,18 +31,9 @@ constexpr double kStuckSeconds = 3;
 // Metres the bus must move, or get on along its leg, in kStuckSeconds.
 constexpr float kProgress = 0.5f;
 
-Vector3 Flat(Vector3 v) {
-  return {v.x, 0, v.z};
-}
-
-float Length(Vector3 v) {
-  return std::sqrt(v.x * v.x + v.z * v.z);
-}
-
-Vector3 Unit(Vector3 v) {
-  const float l = Length(v);
-  return l > 0 ? Vector3{v.x / l, 0, v.z / l} : Vector3{0, 0, 1};
-}
+using ground::Flat;
+using ground::Length;
+using ground::Unit;
 
 float Dot(Vector3 a, Vector3 b) {
   return a.x * b.x + a.z * b.z;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/ground_plane.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -47,18 +48,9 @@ constexpr float kHalfLength = 6.2f;   // centre to bumper
 constexpr float kHalfWidth = 1.2f;
 constexpr float kWheelbase = 6.2f;
 
-Vector3 Flat(Vector3 v) {
-  return {v.x, 0, v.z};
-}
-
-float FlatLength(Vector3 v) {
-  return std::sqrt(v.x * v.x + v.z * v.z);
-}
-
-Vector3 Unit(Vector3 v) {
-  const float l = FlatLength(v);
-  return l > 0 ? Vector3{v.x / l, 0, v.z / l} : Vector3{0, 0, 1};
-}
+using ground::Flat;
+using ground::Unit;
+constexpr auto FlatLength = ground::Length;
 
 bool Held(const CarController& bus) {
   const auto* body = bus.Object().GetComponent<Rigidbody>();
