@@ -256,8 +256,10 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.TimeText->Icon = Icon::Clock;
   b.Op("ChangeCameraButton", *ui.PlayPanel, {-170, -215}, "OnChangeCameraButtonClick",
        &PlaySceneUI::OnChangeCameraButtonClick, {1, 1}, {270, 110});
+  // The number stands on a badge of its own: bare, it was lost against a bright street.
+  b.Card("CameraNumberBadge", *ui.PlayPanel, {-355, -215}, {80, 90}, UiPalette::Panel, {1, 1});
   ui.CameraNumberText =
-      &b.SizedLabel("CameraNumberText", *ui.PlayPanel, {-350, -215}, {80, 80}, "1", {1, 1});
+      &b.SizedLabel("CameraNumberText", *ui.PlayPanel, {-355, -215}, {80, 80}, "1", {1, 1});
   ui.CameraNumberText->Face = Text::FontFace::Mono;
   b.Op("HeadlightsButton", *ui.PlayPanel, {-170, -355}, "OnHeadlightsButtonClick",
        &PlaySceneUI::OnHeadlightsButtonClick, {1, 1}, {270, 110});
