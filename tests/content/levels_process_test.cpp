@@ -41,18 +41,11 @@ class Session : public test::AutomationSession {
   // From the main menu to level `level` (1-based) of `mode` (0 passenger, 1 parking, 2
   // multistorey).
   void Choose(int mode, int level) {
-    const char* modes[] = {"Passenger", "Parking", "Multistorey"};
     // Back from a level, the menu may first offer a video for coins.
     Must({{"op", "advance"}, {"seconds", 0.5}});
     if (Active("RewardedInterPopup"))
       Must({{"op", "click"}, {"handler", "OnSkipRewardedInterClick"}});
-    Must({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
-    WaitActive("PlayButtonOnBusSelection", 6);
-    Must({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
-    Must({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", std::to_string(mode)}});
-    Must({{"op", "click"},
-          {"handler", std::string("On") + modes[mode] + "LevelButtonClick"},
-          {"arg", std::to_string(level)}});
+    ChooseFromMainMenu(mode, level);
   }
 };
 

@@ -45,13 +45,7 @@ class Session : public test::AutomationSession {
     WaitActive("Non_EEA_And_Unknown_RegionPrivacyHolder", 5);
     Must({{"op", "click"}, {"handler", "Non_EEA_AgreedAndProceed"}});
     Must({{"op", "wait"}, {"until", {{"scene", "MainMenu"}}}, {"timeout", 20}});
-    Must({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
-    WaitActive("PlayButtonOnBusSelection", 6);
-    Must({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
-    Must({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", std::to_string(mode)}});
-    Must({{"op", "click"},
-          {"handler", std::string("On") + modes[mode] + "LevelButtonClick"},
-          {"arg", std::to_string(level)}});
+    ChooseFromMainMenu(mode, level);
     Must({{"op", "wait"}, {"until", {{"scene", "GamePlay"}}}, {"timeout", 12}});
   }
 

@@ -50,6 +50,18 @@ class AutomationSession {
   bool Active(const std::string& path) {
     return Must({{"op", "get"}, {"path", path}})["activeInHierarchy"] == true;
   }
+  // From the main menu through the bus and mode choices to level `level` (1-based) of `mode`
+  // (0 passenger, 1 parking, 2 multistorey), clicking as a player does.
+  void ChooseFromMainMenu(int mode, int level) {
+    const char* modes[] = {"Passenger", "Parking", "Multistorey"};
+    Must({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
+    WaitActive("PlayButtonOnBusSelection", 6);
+    Must({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
+    Must({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", std::to_string(mode)}});
+    Must({{"op", "click"},
+          {"handler", std::string("On") + modes[mode] + "LevelButtonClick"},
+          {"arg", std::to_string(level)}});
+  }
   // Asks the game to quit; its exit status.
   int Quit() {
     Ask({{"op", "quit"}});
