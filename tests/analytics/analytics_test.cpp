@@ -18,6 +18,7 @@
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
 #include "services/analytics_manager.h"
+#include "tests/support/file_bytes.h"
 
 namespace sb {
 namespace {
@@ -223,11 +224,6 @@ std::vector<fs::path> Reports(const fs::path& dir) {
   return found;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(CrashReporter, WritesAReportWhenTheProcessDies) {
   struct Case {
     const char* Name;
@@ -254,7 +250,7 @@ TEST(CrashReporter, WritesAReportWhenTheProcessDies) {
     EXPECT_EQ(WTERMSIG(status), c.Signal);
     const auto reports = Reports(dir.Path());
     ASSERT_EQ(reports.size(), 1u);  // a terminate that aborts is reported once, not twice
-    const std::string text = ReadAll(reports[0]);
+    const std::string text = test::FileBytes(reports[0]);
     EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
     EXPECT_NE(text.find("level: PassengerLevel3\n"), std::string::npos) << text;
     EXPECT_NE(text.find("note: two\\nlines\n"), std::string::npos) << text;

@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace sb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A link planted under a screenshot's name is replaced by the picture; the file it points at
 // (or shares its contents with) is never written.
@@ -36,9 +32,9 @@ TEST(DesktopPngWriter, ALinkPlantedUnderTheNameIsReplacedNotFollowed) {
       fs::create_symlink(victim, shot);
     }
     EXPECT_EQ(DesktopPngWriter::Write(shot, 2, 2, pixels), "");
-    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_EQ(test::FileBytes(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(shot));
-    EXPECT_EQ(Read(shot).substr(1, 3), "PNG");
+    EXPECT_EQ(test::FileBytes(shot).substr(1, 3), "PNG");
   }
   // Nothing is left behind but the pictures and the victim.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);

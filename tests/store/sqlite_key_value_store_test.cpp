@@ -17,16 +17,12 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "tests/support/file_bytes.h"
 
 namespace sb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -278,7 +274,7 @@ class BrokenStoreTest : public StoreTest, public ::testing::WithParamInterface<B
 
 TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   GetParam().Make(file_);
-  const std::string original = ReadBytes(file_);
+  const std::string original = test::FileBytes(file_);
   lines_.clear();
 
   const auto countKept = [](const SqliteKeyValueStore& store) {
@@ -304,7 +300,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
 
   const auto aside = MovedAside();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(aside[0]), original);
+  EXPECT_EQ(test::FileBytes(aside[0]), original);
   const auto warnings = LinesAt(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].Text.find('\n'), std::string::npos) << warnings[0].Text;
@@ -342,12 +338,12 @@ TEST_F(StoreTest, FileThatTurnsUnwritableWhileOpenIsReplacedWithEverythingTheSto
   store->Save();
   ExecSql(file_, "PRAGMA wal_checkpoint(TRUNCATE)");
   MarkUnknownFormat(file_);
-  const std::string broken = ReadBytes(file_);
+  const std::string broken = test::FileBytes(file_);
 
   store->SetInt("unsaved", 2);
   store->Save();
   ASSERT_EQ(MovedAside().size(), 1u);
-  EXPECT_EQ(ReadBytes(MovedAside()[0]), broken);
+  EXPECT_EQ(test::FileBytes(MovedAside()[0]), broken);
   EXPECT_EQ(LinesAt(LogLevel::Warning).size(), 1u);
   EXPECT_EQ(store->PendingChanges(), 0u);
   store.reset();
@@ -387,17 +383,17 @@ TEST_F(StoreTest, WriteAheadLogOfABrokenFileTravelsWithItAndIsNotReplayedIntoThe
     fs::copy_file(dir_ / "store.db-wal", dir_ / "saved-wal");
   }
   fs::resize_file(file_, 4096);  // the log alone cannot make up for the lost pages
-  const std::string broken = ReadBytes(file_);
+  const std::string broken = test::FileBytes(file_);
   fs::rename(dir_ / "saved-wal", dir_ / "store.db-wal");
-  const std::string log = ReadBytes(dir_ / "store.db-wal");
+  const std::string log = test::FileBytes(dir_ / "store.db-wal");
 
   auto store = SqliteKeyValueStore::Open(file_);
   ASSERT_TRUE(store->IsPersistent());
   EXPECT_FALSE(store->HasKey("old"));
   EXPECT_FALSE(store->HasKey("key1"));
   ASSERT_EQ(MovedAside().size(), 1u);
-  EXPECT_EQ(ReadBytes(MovedAside()[0]), broken);  // not rewritten by the attempt to open it
-  EXPECT_EQ(ReadBytes(MovedAside()[0].string() + "-wal"), log);
+  EXPECT_EQ(test::FileBytes(MovedAside()[0]), broken);  // not rewritten by the attempt to open it
+  EXPECT_EQ(test::FileBytes(MovedAside()[0].string() + "-wal"), log);
 }
 
 TEST_F(StoreTest, UncreatableFileFallsBackToMemoryAndStillWorks) {
@@ -413,7 +409,7 @@ TEST_F(StoreTest, UncreatableFileFallsBackToMemoryAndStillWorks) {
   store->Save();
   EXPECT_EQ(store->GetInt("coins"), 100);
   EXPECT_EQ(store->GetString("name"), "bus");
-  EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "x");
+  EXPECT_EQ(test::FileBytes(dir_ / "plain-file"), "x");
 }
 
 }  // namespace
@@ -579,7 +575,7 @@ TEST_F(StoreTest, ReadOnlyAccessReadsTheProgressAndNeverWritesIt) {
     auto store = SqliteKeyValueStore::Open(file_);
     store->SetInt("Curreny", 5000);
   }
-  const std::string before = ReadBytes(file_);
+  const std::string before = test::FileBytes(file_);
   {
     auto store = SqliteKeyValueStore::Open(file_, SqliteKeyValueStore::Access::ReadOnly);
     EXPECT_EQ(store->GetInt("Curreny"), 5000);
@@ -588,15 +584,15 @@ TEST_F(StoreTest, ReadOnlyAccessReadsTheProgressAndNeverWritesIt) {
     store->Save();
     EXPECT_EQ(store->GetInt("Curreny"), 1);  // played with in memory
   }
-  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(test::FileBytes(file_), before);
   EXPECT_EQ(SqliteKeyValueStore::Open(file_)->GetInt("Curreny"), 5000);
 
   // Only the game that owns the file may set it aside, however broken it looks.
   RandomBytes(file_);
-  const std::string broken = ReadBytes(file_);
+  const std::string broken = test::FileBytes(file_);
   SqliteKeyValueStore::Open(file_, SqliteKeyValueStore::Access::ReadOnly).reset();
   EXPECT_TRUE(MovedAside().empty());
-  EXPECT_EQ(ReadBytes(file_), broken);
+  EXPECT_EQ(test::FileBytes(file_), broken);
 }
 
 }  // namespace
