@@ -86,6 +86,11 @@ std::shared_ptr<const Material> ContentObjectBuilder::Material(const std::string
   return m;
 }
 
+void ContentObjectBuilder::Place(GameObject& o, const ContentPose& pose) {
+  o.GetTransform().SetLocalPosition(pose.Position);
+  o.GetTransform().SetLocalRotation(Yaw(pose.Heading));
+}
+
 GameObject& ContentObjectBuilder::Make(const std::string& name, GameObject* parent, Vector3 at,
                                        float heading, bool active) {
   GameObject& o = world_.CreateObject(name, parent);

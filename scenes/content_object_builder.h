@@ -28,6 +28,8 @@ class ContentObjectBuilder {
   // A named scene object at a pose under `parent`.
   GameObject& Make(const std::string& name, GameObject* parent, Vector3 at = {}, float heading = 0,
                    bool active = true);
+  // Sets an existing object's local place and facing to `pose`.
+  static void Place(GameObject& o, const ContentPose& pose);
   // A flat piece of surface lying just above `at.y` (its top at at.y + lift).
   GameObject& Surface(GameObject& parent, const std::string& name, const std::string& material,
                       Vector3 at, float heading, float width, float depth, float lift = 0.02f);

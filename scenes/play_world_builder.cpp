@@ -341,15 +341,10 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   return p;
 }
 
-void Place(GameObject& o, const ContentPose& pose) {
-  o.GetTransform().SetLocalPosition(pose.Position);
-  o.GetTransform().SetLocalRotation(Quaternion::Euler(0, pose.Heading, 0));
-}
-
 GameObject& At(World& w, const std::string& name, GameObject& parent, const ContentPose& pose,
                bool active = true) {
   GameObject& o = Make(w, name, &parent, {}, active);
-  Place(o, pose);
+  ContentObjectBuilder::Place(o, pose);
   return o;
 }
 
@@ -394,7 +389,7 @@ void PassengerStop(ContentObjectBuilder& b, World& w, GameObject& level, Passeng
   const std::string number = std::to_string(i + 1);
   GameObject& volume =
       Volume(w, "Stop" + number, v.PickUp ? "PickPoint" : "DropPoint", &level, {}, i == 0);
-  Place(volume, stop.Pose);
+  ContentObjectBuilder::Place(volume, stop.Pose);
   volume.AddComponent<MinimapMarker>();
   GameObject& kids = Make(w, "Passengers", &volume);
   kids.SetTag("Passenger");
@@ -452,7 +447,7 @@ PassengerLevelData& PassengerLevel(ContentObjectBuilder& b, World& w, GameObject
   }
   d.CutSceneCameraKids->AddComponent<Camera>().Depth = kCutSceneCameraDepth;
   d.DropPoint = &Volume(w, "School", "School", &level, {}, false);
-  Place(*d.DropPoint, town.SchoolStop);
+  ContentObjectBuilder::Place(*d.DropPoint, town.SchoolStop);
   d.DropPoint->AddComponent<MinimapMarker>();
   Patch(w, *d.DropPoint, "SchoolMark", {}, {4, 0, 12}, kStopBlue)
       .GetComponent<MeshRenderer>()
@@ -480,7 +475,7 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
   for (std::size_t i = 0; i < v.CheckPoints.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     GameObject& cp = Volume(w, "CheckPoint" + number, "CP", &level, {}, false);
-    Place(cp, v.CheckPoints[i]);
+    ContentObjectBuilder::Place(cp, v.CheckPoints[i]);
     auto* box = cp.GetComponent<BoxCollider>();
     box->Size = {8, 4, 3};
     box->Center = {0, 2, 0};
@@ -500,7 +495,7 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
     d.CheckPoints.push_back(&cp);
   }
   GameObject& bay = Volume(w, "ParkingPoint", "Parking", &level, {}, false);
-  Place(bay, v.ParkingBay.Pose);
+  ContentObjectBuilder::Place(bay, v.ParkingBay.Pose);
   d.ParkingPoint = &bay;
   const char* marks[] = {"FL", "FR", "BL", "BR"};
   auto& markLooks = bay.AddComponent<BayMarks>();

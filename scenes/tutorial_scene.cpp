@@ -145,18 +145,13 @@ class Builder {
 
     for (std::size_t i = 0; i < course_.CheckPoints.size(); ++i) {
       GameObject& cp = Object(world_, "CheckPoint" + std::to_string(i + 1), &course, {}, false);
-      Place(cp, course_.CheckPoints[i]);
+      ContentObjectBuilder::Place(cp, course_.CheckPoints[i]);
       Trigger(cp, "CP", {0, 2.5f, 0}, {10, 5, 2});
       CheckPointGate(cp);
       t_.CheckPoints.push_back(&cp);
     }
     PickUpPoint(course);
     ParkingBay(course);
-  }
-
-  static void Place(GameObject& o, const ContentPose& pose) {
-    o.GetTransform().SetLocalPosition(pose.Position);
-    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, pose.Heading, 0));
   }
 
   // Posts, a bar overhead and a stripe across the road: a solid wall here would hide the road
@@ -175,7 +170,7 @@ class Builder {
 
   void PickUpPoint(GameObject& course) {
     GameObject& point = Object(world_, "PickPoint", &course, {}, false);
-    Place(point, course_.PickUpPoint.Pose);
+    ContentObjectBuilder::Place(point, course_.PickUpPoint.Pose);
     t_.PickPoint = &point;
     Trigger(point, "PickPoint", {0, 2, 0.5f}, {4, 3, 13});
     Mesh(Object(world_, "PickPointMark", &point, {0, 0.02f, 0.5f}), MeshRenderer::Shape::Quad,
@@ -200,7 +195,7 @@ class Builder {
 
   void ParkingBay(GameObject& course) {
     GameObject& bay = Object(world_, "ParkingPoint", &course, {}, false);
-    Place(bay, course_.Bay);
+    ContentObjectBuilder::Place(bay, course_.Bay);
     Trigger(bay, "Parking", {0, 2, 0.5f}, {4, 3, 13});
     auto& marks = bay.AddComponent<TutorialBayMarks>();
     for (std::size_t i = 0; i < kCorners.size(); ++i) {
@@ -499,7 +494,7 @@ class Builder {
 
   void Bus(int index) {
     GameObject& bus = Object(world_, "TutorialBus" + std::to_string(index + 1), nullptr, {}, false);
-    Place(bus, course_.Start);
+    ContentObjectBuilder::Place(bus, course_.Start);
     auto& box = bus.AddComponent<BoxCollider>();
     box.Size = {2.5f, 2.65f, 11.5f};
     box.Center = {0, 1.7f, 0.5f};
