@@ -96,6 +96,16 @@ Vector3 PedestrianCrowd::PositionOf(const Walk& w) const {
   return p.From + p.Unit * w.Along + Vector3{0, kPavementLift, 0};
 }
 
+float PedestrianCrowd::ToBus(Vector3 at) const {
+  float toBus = kInfinity;
+  for (const BoxCollider* bus : Obstacles) {
+    if (bus && bus->IsActiveAndEnabled()) {
+      toBus = std::min(toBus, FlatDistance(at, bus->GetTransform().Position()));
+    }
+  }
+  return toBus;
+}
+
 bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
   const auto& roads = Network->Roads();
   for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
@@ -111,12 +121,7 @@ bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
     w.Direction = random_.Value() < 0.5f ? -1.0f : 1.0f;
     w.Pace = random_.Range(1.0f, 1.6f);
     const Vector3 at = PositionOf(w);
-    float toBus = kInfinity;
-    for (const BoxCollider* bus : Obstacles) {
-      if (bus && bus->IsActiveAndEnabled()) {
-        toBus = std::min(toBus, FlatDistance(at, bus->GetTransform().Position()));
-      }
-    }
+    const float toBus = ToBus(at);
     if (toBus < kInfinity && (toBus < nearest || toBus > farthest)) continue;
     walks_[i] = w;
     return true;
@@ -137,12 +142,7 @@ void PedestrianCrowd::Step(float dt) {
     Walk& w = walks_[i];
     if (w.Road < 0 || !People[i]) continue;
     const Vector3 here = PositionOf(w);
-    float toBus = kInfinity;
-    for (const BoxCollider* bus : Obstacles) {
-      if (bus && bus->IsActiveAndEnabled()) {
-        toBus = std::min(toBus, FlatDistance(here, bus->GetTransform().Position()));
-      }
-    }
+    const float toBus = ToBus(here);
     if (toBus < kInfinity && toBus > KeepWithin && (steps_ + i) % kFarCheckEvery == 0) {
       Place(i, kReappearFrom, KeepWithin * 0.8f);
     }

@@ -55,6 +55,8 @@ class PedestrianCrowd : public Component {
   // person asks for theirs several times a step.
   const Pavement& PavementFor(int road, float side) const;
   Vector3 PositionOf(const Walk& w) const;
+  // Metres on the ground from `at` to the nearest active bus; infinity without one.
+  float ToBus(Vector3 at) const;
 
   std::vector<Walk> walks_;
   std::vector<Facing> facings_;
