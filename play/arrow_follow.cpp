@@ -39,10 +39,6 @@ void ArrowFollow::Update() {
     self.SetPosition(PlayerTarget->Position() + Vector3{0, ArrowHeightFromPlayer, 0});
 }
 
-}  // namespace sb
-
-namespace sb {
-
 // Along the route when it leads to the arrow's target, at the target's height so the arrow
 // tilts as it would towards the target itself; else the target.
 Vector3 ArrowFollow::AimPoint() {

@@ -271,8 +271,10 @@ void Player::OnTriggerStay(Collider& other) {
     HoldStop(volume, StopKind::Drop);
   } else if (volume.CompareTag("Water")) {
     if (!IsGameOver) {
-      if (PlaySceneUI) PlaySceneUI->SetFailReason("Level failed: the bus went into the water");
-      if (PlaySceneUI) PlaySceneUI->LevelFail();
+      if (PlaySceneUI) {
+        PlaySceneUI->SetFailReason("Level failed: the bus went into the water");
+        PlaySceneUI->LevelFail();
+      }
       IsGameOver = true;
     }
   } else if (volume.CompareTag("School")) {
