@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/imgui/im_colour.h"
 #include "platform/imgui/minimap_painter.h"
 #include "platform/minimap/minimap_inset.h"
 #include "platform/ui/button.h"
@@ -32,10 +33,7 @@ constexpr int kShadowLayers = 6;
 constexpr float kIconGap = 0.35f;  // of the text size, between an icon and its words
 
 ImU32 ToImColor(sb::Color c, const Look& look = {}) {
-  auto channel = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
-  const float keep = 1 - look.Darken;
-  return ImGui::ColorConvertFloat4ToU32(
-      {channel(c.r) * keep, channel(c.g) * keep, channel(c.b) * keep, channel(c.a) * look.Alpha});
+  return ImColourOf(c, 1 - look.Darken, look.Alpha);
 }
 
 ImVec2 Apply(const Look& look, ImVec2 p) {
@@ -161,10 +159,6 @@ void RadialFill(ImDrawList& list, ImVec2 a, ImVec2 b, ImVec2 uvA, ImVec2 uvB, fl
       list.PrimWriteVtx(p, uvAt(p), color);
     }
   }
-}
-
-float Finite01(float v) {
-  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace

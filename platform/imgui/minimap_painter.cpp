@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/imgui/im_colour.h"
 #include "platform/minimap/minimap_inset.h"
 #include "platform/minimap/minimap_picture.h"
 
@@ -15,9 +16,7 @@ namespace {
 constexpr int kCircleSegments = 64;
 
 ImU32 ToIm(Color c, float alpha) {
-  auto channel = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
-  return ImGui::ColorConvertFloat4ToU32(
-      {channel(c.r), channel(c.g), channel(c.b), channel(c.a) * channel(alpha)});
+  return ImColourOf(c, 1, Finite01(alpha));
 }
 
 }  // namespace
