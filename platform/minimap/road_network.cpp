@@ -82,10 +82,7 @@ RoadNetwork RoadNetwork::Streets() const {
   std::vector<Road> roads;
   for (const Road& road : roads_) {
     if (!road.Traffic) continue;
-    for (int n : {road.From, road.To}) {
-      if (newIndex[n] >= 0) continue;
-      newIndex[n] = 0;  // marked; numbered below in the file's order
-    }
+    newIndex[road.From] = newIndex[road.To] = 0;  // marked; numbered below in the file's order
   }
   for (std::size_t n = 0; n < nodes_.size(); ++n) {
     if (newIndex[n] < 0) continue;
