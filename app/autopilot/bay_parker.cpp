@@ -31,17 +31,12 @@ constexpr double kStuckSeconds = 3;
 // Metres the bus must move, or get on along its leg, in kStuckSeconds.
 constexpr float kProgress = 0.5f;
 
+using ground::Cross;
+using ground::Dot;
 using ground::Flat;
 using ground::Length;
+using ground::RightOf;
 using ground::Unit;
-
-float Dot(Vector3 a, Vector3 b) {
-  return a.x * b.x + a.z * b.z;
-}
-
-Vector3 RightOf(Vector3 forward) {
-  return {forward.z, 0, -forward.x};
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ std::optional<BayParker::Aisle> BayParker::FindAisle(const RoadNetwork& network,
     // A road along the bay leads to it only on its axis (not a column off to one side).
     const Vector3 off = p - centre;
     const bool along = std::fabs(Dot(d, forward)) >= kInLine;
-    if (along && std::fabs(off.x * forward.z - off.z * forward.x) > kAxisReach) continue;
+    if (along && std::fabs(Cross(off, forward)) > kAxisReach) continue;
     if (distance <= nearestDistance && inFront(p)) {
       nearest = &lane;
       nearestPoint = p;

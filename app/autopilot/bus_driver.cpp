@@ -48,7 +48,10 @@ constexpr float kHalfLength = 6.2f;   // centre to bumper
 constexpr float kHalfWidth = 1.2f;
 constexpr float kWheelbase = 6.2f;
 
+using ground::Cross;
+using ground::Dot;
 using ground::Flat;
+using ground::RightOf;
 using ground::Unit;
 constexpr auto FlatLength = ground::Length;
 
@@ -109,9 +112,9 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   if (runIn) {
     // Already on the line in, facing along it: straight on.
     const Vector3 toBay = end - from;
-    const float along = toBay.x * bayForward.x + toBay.z * bayForward.z;
-    const float side = std::fabs(toBay.x * bayForward.z - toBay.z * bayForward.x);
-    const float facing = heading.x * bayForward.x + heading.z * bayForward.z;
+    const float along = Dot(toBay, bayForward);
+    const float side = std::fabs(Cross(toBay, bayForward));
+    const float facing = Dot(heading, bayForward);
     if (along > 0 && along < kBayRunUp + 4 && side < 1.5f && facing > 0.97f) {
       points.push_back(end);
       tracker_.SetPath(std::move(points), kCruise);
@@ -143,7 +146,7 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
       const Vector3 last = Flat(route.Points.back());
       const Vector3 dir = Unit(last - Flat(route.Points[route.Points.size() - 2]));
       const Vector3 toEnd = Flat(end) - last;
-      const float on = toEnd.x * dir.x + toEnd.z * dir.z;
+      const float on = Dot(toEnd, dir);
       const Vector3 abreast = last + dir * on;
       if (on > 1 && FlatLength(Flat(end) - abreast) < 3) {
         points.push_back({abreast.x, end.y, abreast.z});
@@ -160,7 +163,7 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
     std::size_t back = points.size() - 2;
     while (back > 0 && FlatLength(end - points[back]) < 4) --back;
     const Vector3 last = Unit(Flat(end - points[back]));
-    const float square = last.x * bayForward.x + last.z * bayForward.z;
+    const float square = Dot(last, bayForward);
     const Vector3 beyond = end + bayForward * kGateRunOut;
     if (square > -0.1f && square < 0.9f && network &&
         network->DistanceFromNetwork(beyond) < kOnLane) {
@@ -180,7 +183,7 @@ const GameObject* BusDriver::Blocker(World& world, const CarController& bus, flo
   const Transform& t = bus.GetTransform();
   const Vector3 forward = Unit(t.Forward());
   const float range = 5 + speed * 0.6f + speed * speed / (2 * PathTracker::kBraking);
-  const Vector3 right{forward.z, 0, -forward.x};
+  const Vector3 right = RightOf(forward);
   for (float side : {-0.9f, 0.0f, 0.9f}) {
     const Vector3 origin = t.Position() + forward * 6.2f + right * side + Vector3{0, 1.0f, 0};
     std::vector<RaycastHit> hits = physics->RaycastAll(origin, forward, range);
@@ -361,7 +364,7 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
       reversing_ = true;
       const Vector3 here = Flat(bus->GetTransform().Position());
       const Vector3 forward = Unit(bus->GetTransform().Forward());
-      const Vector3 right{forward.z, 0, -forward.x};
+      const Vector3 right = RightOf(forward);
       const float leftRoom = Room(world, *bus, true, -1), rightRoom = Room(world, *bus, true, 1);
       float side = c.Steer > 0.3f ? -2.0f : c.Steer < -0.3f ? 2.0f : 0.0f;
       if (std::fabs(leftRoom - rightRoom) > 0.3f) side = leftRoom < rightRoom ? -2.0f : 2.0f;
@@ -445,7 +448,7 @@ float BusDriver::Room(World& world, const CarController& bus, bool ahead, int co
   if (!physics) return kLook;
   const Transform& t = bus.GetTransform();
   const Vector3 forward = Unit(t.Forward()) * (ahead ? 1.0f : -1.0f);
-  const Vector3 right{forward.z, 0, -forward.x};
+  const Vector3 right = RightOf(forward);
   float room = kLook;
   for (float side : {-1.0f, 0.0f, 1.0f}) {
     if (corner != 0 && side != static_cast<float>(corner)) continue;
@@ -467,8 +470,7 @@ float BusDriver::Room(World& world, const CarController& bus, bool ahead, int co
 void BusDriver::TurnRound(World& world, const CarController& bus, double now) {
   const Vector3 here = Flat(bus.GetTransform().Position());
   const Vector3 forward = Unit(bus.GetTransform().Forward());
-  const float facing =
-      std::acos(std::clamp(forward.x * turnHeading_.x + forward.z * turnHeading_.z, -1.0f, 1.0f));
+  const float facing = std::acos(std::clamp(Dot(forward, turnHeading_), -1.0f, 1.0f));
   if (facing < kTurnedRound) {
     turn_ = TurnPhase::None;
     tracker_.SkipTurnAround();

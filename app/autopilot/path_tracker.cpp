@@ -4,32 +4,30 @@
 #include <cmath>
 #include <limits>
 
+#include "app/autopilot/ground_plane.h"
+
 namespace sb {
 namespace {
 
 constexpr float kDegrees = 57.29578f;
 
-Vector3 Flat(Vector3 v) {
-  return {v.x, 0, v.z};
-}
+using ground::Cross;
+using ground::Dot;
+using ground::Flat;
+using ground::Length;
+using ground::RightOf;
+using ground::Turn;
 
-float Length(Vector3 v) {
-  return std::sqrt(v.x * v.x + v.z * v.z);
-}
-
+// Radians the path turns at its point `j`, left turns positive.
 float TurnAt(const std::vector<Vector3>& p, std::size_t j) {
-  const Vector3 a = p[j] - p[j - 1];
-  const Vector3 b = p[j + 1] - p[j];
-  return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
+  return Turn(p[j] - p[j - 1], p[j + 1] - p[j]);
 }
 
+// Not ground::Unit: the tracker scales by the reciprocal of the length, which rounds apart
+// from dividing by it, and the autopilot's runs repeat exactly.
 Vector3 Unit(Vector3 v) {
   const float l = Length(v);
   return l > 0 ? v * (1.0f / l) : Vector3{0, 0, 1};
-}
-
-float Dot(Vector3 a, Vector3 b) {
-  return a.x * b.x + a.z * b.z;
 }
 
 std::vector<Vector3> WithoutRepeats(const std::vector<Vector3>& points) {
@@ -63,13 +61,13 @@ std::vector<Vector3> PathTracker::FitCorners(const std::vector<Vector3>& p, floa
     }
     const float angle = std::fabs(turned);
     const Vector3 in = Unit(p[i] - p[i - 1]), out1 = Unit(p[j + 1] - p[j]);
-    const float cross = in.x * out1.z - in.z * out1.x;
+    const float cross = Cross(in, out1);
     bool fitted = false;
     if (angle > 0.5f && angle < kTurnAroundAngle && std::fabs(cross) > 0.1f &&
         (span <= 0 || span / angle < radius)) {
       // Where the straight before meets the straight after.
       const Vector3 d = p[j] - p[i];
-      const float s = (d.x * out1.z - d.z * out1.x) / cross;
+      const float s = Cross(d, out1) / cross;
       const Vector3 corner = p[i] + in * s;
       const float before = Dot(corner - p[i - 1], in), after = Dot(p[j + 1] - corner, out1);
       const float tangent = std::min({radius * std::tan(angle / 2), before - 0.1f, after - 0.1f});
@@ -109,9 +107,7 @@ void PathTracker::SetPath(std::vector<Vector3> points, float cruise, float turni
   for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
     const Vector3 a = points_[i] - points_[i - 1];
     const Vector3 b = points_[i + 1] - points_[i];
-    const float cross = a.x * b.z - a.z * b.x;
-    const float dot = a.x * b.x + a.z * b.z;
-    const float turn = std::fabs(std::atan2(cross, dot));
+    const float turn = std::fabs(Turn(a, b));
     // The shorter side bounds the corner's radius (a long straight into a dead end's turn).
     const float span = std::min(Length(a), Length(b));
     if (turn < 0.02f || span <= 0) continue;
@@ -126,16 +122,11 @@ void PathTracker::SetPath(std::vector<Vector3> points, float cruise, float turni
 void PathTracker::FindTurnArounds() {
   turnArounds_.clear();
   const std::size_t n = points_.size();
-  auto turnAt = [&](std::size_t j) {
-    const Vector3 a = points_[j] - points_[j - 1];
-    const Vector3 b = points_[j + 1] - points_[j];
-    return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
-  };
   for (std::size_t i = 1; i + 1 < n; ++i) {
-    if (std::fabs(turnAt(i)) < 0.05f) continue;  // a turn starts where the path bends
+    if (std::fabs(TurnAt(points_, i)) < 0.05f) continue;  // a turn starts where the path bends
     float turned = 0;
     for (std::size_t j = i; j + 1 < n && along_[j] - along_[i] <= kTurnAroundSpan; ++j) {
-      turned += turnAt(j);
+      turned += TurnAt(points_, j);
       if (std::fabs(turned) < kTurnAroundAngle) continue;
       const Vector3 b = points_[j + 1] - points_[j];
       TurnAround t;
@@ -254,9 +245,8 @@ PathTracker::Command PathTracker::Track(const Vehicle& v) {
   const float lookAhead = std::clamp(3.0f + 0.9f * speed, v.Reverse ? 3.0f : 5.0f, 16.0f);
   const Vector3 goal = PointAt(along + lookAhead);
   const Vector3 to = goal - (v.Reverse ? Flat(v.Position) : axle);
-  const Vector3 right{forward.z, 0, -forward.x};
-  const float lateral = to.x * right.x + to.z * right.z;
-  const float ahead = to.x * forward.x + to.z * forward.z;
+  const float lateral = Dot(to, RightOf(forward));
+  const float ahead = Dot(to, forward);
   const float alpha = std::atan2(lateral, v.Reverse ? -ahead : ahead);
   const float distance = std::max(Length(to), 0.5f);
   const float wheel = std::atan(2 * v.Wheelbase * std::sin(alpha) / distance) * kDegrees;
