@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "scenes/level_data_file.h"
+
 namespace sb {
 namespace {
 
@@ -62,8 +64,11 @@ CommandLine::Level ParseLevel(const std::string& text) {
     throw CommandLine::Error(
         "--level needs MODE:N with MODE passenger, parking or multistorey, got \"" + text + "\"");
   }
-  const int count = mode == "passenger" ? 15 : 10;
-  return {mode, ParseWhole("--level", std::string_view(text).substr(colon + 1), 1, count)};
+  const std::size_t count = mode == "passenger" ? LevelDataFile::kPassengerLevels
+                            : mode == "parking" ? LevelDataFile::kParkingLevels
+                                                : LevelDataFile::kMultistoreyLevels;
+  return {mode, ParseWhole("--level", std::string_view(text).substr(colon + 1), 1,
+                           static_cast<int>(count))};
 }
 
 void ParseWindowSize(CommandLine& cl, const std::string& text) {

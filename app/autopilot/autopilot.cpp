@@ -20,6 +20,7 @@
 #include "play/parking_level_data.h"
 #include "play/passenger_level_data.h"
 #include "play/play_scene_ui.h"
+#include "scenes/level_data_file.h"
 
 namespace sb {
 namespace {
@@ -32,7 +33,9 @@ constexpr double kStuckSeconds = 900;
 constexpr double kProgressSeconds = 30;
 
 const char* const kModes[] = {"passenger", "parking", "multistorey"};
-constexpr int kLevelsPerMode[] = {15, 10, 10};
+constexpr std::size_t kLevelsPerMode[] = {LevelDataFile::kPassengerLevels,
+                                          LevelDataFile::kParkingLevels,
+                                          LevelDataFile::kMultistoreyLevels};
 
 int ModeIndex(const std::string& mode) {
   for (int i = 0; i < 3; ++i) {
@@ -68,7 +71,9 @@ std::string Seconds(double s) {
 std::vector<Autopilot::Level> Autopilot::AllLevels() {
   std::vector<Level> all;
   for (int m = 0; m < 3; ++m) {
-    for (int n = 1; n <= kLevelsPerMode[m]; ++n) all.push_back({kModes[m], n});
+    for (std::size_t n = 1; n <= kLevelsPerMode[m]; ++n) {
+      all.push_back({kModes[m], static_cast<int>(n)});
+    }
   }
   return all;
 }
