@@ -268,7 +268,12 @@ void Autopilot::Menu() {
   if (Button* blocked = ButtonFinder::TopmostBlocked(world_, levelOp, number)) {
     const std::string why = ButtonFinder::WhyNotPressable(world_, *blocked);
     if (why.find("not interactable") != std::string::npos) {
-      // A locked level: its button is shown but cannot be pressed.
+      // A locked level: its button is shown but cannot be pressed. With the tutorial still
+      // to play the button is passenger 1's, the way into the tutorial: nothing can be played.
+      if (!goal) {
+        GiveUp("passenger 1 is locked and the tutorial is still to play");
+        return;
+      }
       Result r;
       r.Played = *goal;
       r.Reason = "locked (the levels before it are not completed)";
