@@ -68,10 +68,14 @@ std::optional<long long> AutomationRequest::OptionalInteger(std::string_view fie
   if (!v) return std::nullopt;
   const std::string range =
       "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  // The parser keeps every whole number from 0 up as unsigned, so this is the usual case: it
+  // checks both ends too (a range may start above 0, or end below it).
   if (v->is_number_unsigned()) {
     const auto u = v->get<unsigned long long>();
-    if (u > static_cast<unsigned long long>(max)) IllTyped(field, range);
-    return static_cast<long long>(u);
+    if (max < 0 || u > static_cast<unsigned long long>(max)) IllTyped(field, range);
+    const auto i = static_cast<long long>(u);
+    if (i < min) IllTyped(field, range);
+    return i;
   }
   if (v->is_number_integer()) {
     const auto i = v->get<long long>();
