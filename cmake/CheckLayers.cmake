@@ -1,14 +1,19 @@
 # cmake -DSB_ROOT=<source dir> -P CheckLayers.cmake   (run by the test "Layers.IncludesStayInTheirLayer")
 # Fails when a source includes from a layer above its own (docs/architecture.md): the engine
-# and its interfaces see no game; the lowest game layers (state/, services/) see no scene
-# component or scene builder; the game logic sees no scene builder, program or backend.
+# and its interfaces see no game and no backend; the lowest game layers (state/, services/)
+# see no scene component or scene builder; the game logic sees no scene builder, program or
+# backend; the scene builders see no program or backend.
 
 set(backends "sqlite|bullet|curl|sdl|gl|headless|pugixml|stb|imgui")
 set(found "")
 
-# check(folder forbidden): `forbidden` is a regular expression for the include paths not allowed.
+# check(folder forbidden [skip]): `forbidden` is a regular expression for the include paths not
+# allowed; `skip`, one for the sources below `folder` that are not checked.
 function(check folder forbidden)
   file(GLOB_RECURSE sources "${SB_ROOT}/${folder}/*.h" "${SB_ROOT}/${folder}/*.cpp")
+  if(ARGC GREATER 2)
+    list(FILTER sources EXCLUDE REGEX "${ARGV2}")
+  endif()
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${forbidden})")
     foreach(line IN LISTS lines)
@@ -20,11 +25,14 @@ function(check folder forbidden)
 endfunction()
 
 check(platform "(state|services|play|menu|tutorial|scenes|app)/")
+# The backends are chosen by app/ alone: the engine's own folders name none of them.
+check(platform "platform/(${backends})/" "/platform/(${backends})/")
 check(state "(play|menu|tutorial|scenes|app)/")
 check(services "(play|menu|tutorial|scenes|app)/")
 foreach(folder IN ITEMS play menu tutorial)
   check(${folder} "(scenes|app)/|platform/(${backends})/")
 endforeach()
+check(scenes "app/|platform/(${backends})/")
 
 if(found)
   message(FATAL_ERROR "Includes that reach up a layer:\n${found}")
