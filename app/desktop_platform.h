@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/desktop_services.h"
-#include "platform/sdl/canvas_viewport.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/ui/canvas_viewport.h"
 
 namespace sb {
 

@@ -1,6 +1,7 @@
 # cmake -DSB_ROOT=<source dir> -P CheckLayers.cmake   (run by the test "Layers.IncludesStayInTheirLayer")
 # Fails when a source includes from a layer above its own (docs/architecture.md): the engine
-# and its interfaces see no game and no backend; the lowest game layers (state/, services/)
+# and its interfaces see no game and no backend; a backend sees no other (the headless services
+# aside); the lowest game layers (state/, services/)
 # see no scene component or scene builder; the game logic sees no scene builder, program or
 # backend; the scene builders see no program or backend.
 
@@ -27,6 +28,14 @@ endfunction()
 check(platform "(state|services|play|menu|tutorial|scenes|app)/")
 # The backends are chosen by app/ alone: the engine's own folders name none of them.
 check(platform "platform/(${backends})/" "/platform/(${backends})/")
+# A backend builds on its own library and, at most, on the library-free headless services.
+set(library_backends sqlite bullet curl sdl gl pugixml stb imgui)
+foreach(b IN LISTS library_backends)
+  set(others ${library_backends})
+  list(REMOVE_ITEM others ${b})
+  list(JOIN others "|" others)
+  check(platform/${b} "platform/(${others})/")
+endforeach()
 check(state "(play|menu|tutorial|scenes|app)/")
 check(services "(play|menu|tutorial|scenes|app)/")
 foreach(folder IN ITEMS play menu tutorial)

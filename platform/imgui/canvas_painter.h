@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/imgui/picture_textures.h"
-#include "platform/sdl/canvas_viewport.h"
+#include "platform/ui/canvas_viewport.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 

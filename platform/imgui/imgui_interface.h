@@ -9,7 +9,7 @@
 
 #include "platform/engine/service.h"
 #include "platform/imgui/canvas_painter.h"
-#include "platform/sdl/canvas_viewport.h"
+#include "platform/ui/canvas_viewport.h"
 
 namespace sb {
 

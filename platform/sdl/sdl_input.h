@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/sdl/canvas_viewport.h"
 #include "platform/sdl/pointer_click_router.h"
+#include "platform/ui/canvas_viewport.h"
 
 namespace sb {
 

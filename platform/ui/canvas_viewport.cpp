@@ -1,4 +1,4 @@
-#include "platform/sdl/canvas_viewport.h"
+#include "platform/ui/canvas_viewport.h"
 
 #include <algorithm>
 
