@@ -103,8 +103,12 @@ void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
     }
   }
   const Mix mix;
-  BuildTraffic(world, *handler.Traffic, streets, &signals, buses, mix);
-  BuildPedestrians(world, *handler.CityEnvironment, streets, buses, mix.People, pavementWidth);
+  // The run's seed picks the traffic and the people; seed 1 (the default) gives the streets
+  // the levels were tuned on (traffic 1, people 3).
+  const std::uint64_t seed = world.GetRandom().LastSeed();
+  BuildTraffic(world, *handler.Traffic, streets, &signals, buses, mix).Seed = seed;
+  BuildPedestrians(world, *handler.CityEnvironment, streets, buses, mix.People, pavementWidth)
+      .Seed = seed + 2;
 }
 
 PedestrianCrowd& TrafficBuilder::BuildPedestrians(World& world, GameObject& parent,

@@ -176,7 +176,7 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
 }
 
 // The traffic seeds the soak drives: SB_SOAK_SEEDS ("1-30", "3,7,12" or a mix) replaces the
-// default table, so a many-seed campaign is one command (docs/traffic.md).
+// default table, so a many-seed campaign is one command (docs/road_network.md).
 std::vector<std::uint64_t> SoakSeeds() {
   std::vector<std::uint64_t> seeds;
   const char* list = std::getenv("SB_SOAK_SEEDS");
