@@ -83,8 +83,14 @@ void ParseWindowSize(CommandLine& cl, const std::string& text) {
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
   CommandLine cl;
   bool sized = false;
+  // Options that say what a run starts from, which a replay takes from its file instead.
+  std::vector<std::string> startingPoint;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--seed" || arg == "--set" || arg == "--settings" || arg == "--data-dir" ||
+        arg == "--frame-dt") {
+      startingPoint.push_back(arg);
+    }
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw Error(arg + " needs a value");
       return argv[++i];
@@ -164,6 +170,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     throw Error("--level and --all go with --autopilot (or --level with --bench-frames)");
   }
   if (cl.AllLevels && !cl.Levels.empty()) throw Error("--all and --level cannot be combined");
+  if (cl.Replay && !startingPoint.empty()) {
+    throw Error(startingPoint.front() +
+                " cannot be used with --replay: a replay plays with the seed, settings, saved "
+                "game and frame lengths it was recorded with");
+  }
   if (cl.Record && (cl.Replay || cl.Demo || cl.FrameBench)) {
     throw Error("--record records a played run: the autopilot, automation or the window");
   }

@@ -184,7 +184,7 @@ void Autopilot::AfterFrame() {
 void Autopilot::RecordEnd(const LevelEvents::LevelRun& run) {
   if (run.Mode == "tutorial") {
     tutorialPending_ = false;
-    tutorialPlayed_ = run.Result == LevelEvents::Outcome::Completed;
+    tutorialOutcome_ = run.Result == LevelEvents::Outcome::Completed ? "completed" : "failed";
     goalSince_ = world_.GetTime().RealTime();
     return;
   }
@@ -213,6 +213,11 @@ void Autopilot::RecordEnd(const LevelEvents::LevelRun& run) {
 
 void Autopilot::GiveUp(const std::string& reason) {
   driver_.LetGo(world_);
+  if (const LevelEvents::LevelRun* run = events_.Current();
+      run && run->Mode == "tutorial" && !run->Result) {
+    // Given up in the middle of the tutorial: it was played and not finished.
+    tutorialOutcome_ = "failed";
+  }
   const Level* goal = Goal();
   if (goal) {
     Result r;
@@ -455,7 +460,7 @@ int Autopilot::Finish() {
   char last[256];
   std::snprintf(last, sizeof last,
                 "completed %zu of %zu levels, tutorial %s, %.1f game s in %.1f wall s (%.1f x)",
-                completed, levels_.size(), tutorialPlayed_ ? "completed" : "skipped", game, wall,
+                completed, levels_.size(), tutorialOutcome_, game, wall,
                 wall > 0 ? game / wall : 0.0);
   out_ << last << std::endl;
   return completed == levels_.size() ? 0 : 1;

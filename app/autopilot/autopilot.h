@@ -78,7 +78,8 @@ class Autopilot {
   BusDriver driver_;
   std::size_t goal_ = 0;
   bool tutorialPending_ = false;
-  bool tutorialPlayed_ = false;
+  // How the tutorial went in this run: not played, completed or failed (the summary's word).
+  const char* tutorialOutcome_ = "skipped";
   bool done_ = false;
   std::vector<Result> results_;
   std::size_t runsSeen_ = 0;

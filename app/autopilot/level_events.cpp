@@ -43,7 +43,8 @@ void LevelEvents::Begin(World& world, std::string mode, int level, int time) {
   runs_.push_back(run);
   levelOpen_ = true;
   atStop_ = false;
-  stops_ = boarded_ = dropped_ = 0;
+  stops_ = 0;
+  boarding_ = dropping_ = {};
   checkpoints_.clear();
   parked_ = false;
   if (run.Mode == "tutorial") {
@@ -90,6 +91,20 @@ void LevelEvents::Observe(World& world) {
   }
 }
 
+void LevelEvents::CountWalkers(World& world, Walkers& seen, int done, int toWalk,
+                               const char* what) {
+  // The stop's counts start again when the stop ends, which may be in the frame its last child
+  // arrived: counts that fell mean the whole group made it (a group of one never shows 1).
+  const bool ended = done < seen.Done || (toWalk == 0 && seen.ToWalk > 0);
+  const int finished = ended ? seen.ToWalk : done;
+  while (seen.Done < finished) {
+    Emit(world, std::string("child ") + what + " (" + std::to_string(++seen.Done) + " of " +
+                    std::to_string(seen.ToWalk) + ")");
+  }
+  if (done < seen.Done) seen.Done = done;
+  seen.ToWalk = toWalk;
+}
+
 void LevelEvents::ObservePlay(World& world) {
   PlaySceneUI* ui = PlaySceneUI::Instance(world);
   Player* bus = Player::Instance(world);
@@ -115,20 +130,10 @@ void LevelEvents::ObservePlay(World& world) {
   const bool stop = Shown(ui->OpenGateButton);
   if (stop && !atStop_) Emit(world, "stop " + std::to_string(++stops_) + " reached");
   atStop_ = stop;
-  // The count starts again when a stop ends, which may be in the frame its last child sat.
-  const int picked = bus->NumberOfKidsPickedPerStop;
-  const int finished = picked < boarded_ ? toBoard_ : picked;
-  while (boarded_ < finished) {
-    Emit(world,
-         "child boarded (" + std::to_string(++boarded_) + " of " + std::to_string(toBoard_) + ")");
-  }
-  if (picked < boarded_) boarded_ = picked;
-  toBoard_ = bus->NumberOfKidsToPickPerStop;
-  if (bus->TotalNumberOfKidsDroped != dropped_) {
-    dropped_ = bus->TotalNumberOfKidsDroped;
-    Emit(world, "child dropped (" + std::to_string(dropped_) + " of " +
-                    std::to_string(bus->TotalNumberOfKidsToDrop) + ")");
-  }
+  CountWalkers(world, boarding_, bus->NumberOfKidsPickedPerStop, bus->NumberOfKidsToPickPerStop,
+               "boarded");
+  CountWalkers(world, dropping_, bus->NumberOfKidsDropedPerStop, bus->NumberOfKidsToDropPerStop,
+               "dropped");
   if (const ParkingLevelData* level =
           ui->LevelHandler ? ui->LevelHandler->ParkingLevelData : nullptr) {
     checkpoints_.resize(level->CheckPoints.size(), 0);

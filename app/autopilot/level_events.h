@@ -41,9 +41,18 @@ class LevelEvents {
   std::size_t Count() const { return count_; }
 
  private:
+  // Children of the current stop who have walked on (or off) the bus, of how many.
+  struct Walkers {
+    int Done = 0;
+    int ToWalk = 0;
+  };
+
   void Emit(World& world, const std::string& line);
   void ObservePlay(World& world);
   void ObserveTutorial(World& world);
+  // One line per child of the stop who has finished walking: `done` of `toWalk` as the bus
+  // counts them now.
+  void CountWalkers(World& world, Walkers& seen, int done, int toWalk, const char* what);
   void Begin(World& world, std::string mode, int level, int time);
   void End(World& world, Outcome outcome, std::string reason, int timeLeft);
 
@@ -57,9 +66,8 @@ class LevelEvents {
   // What was last seen of the level being played.
   bool atStop_ = false;
   int stops_ = 0;
-  int boarded_ = 0;
-  int toBoard_ = 0;
-  int dropped_ = 0;
+  Walkers boarding_;
+  Walkers dropping_;
   std::vector<int> checkpoints_;  // per checkpoint: 0 not yet shown, 1 shown, 2 passed
   bool parked_ = false;
   std::optional<int> coins_;

@@ -19,16 +19,25 @@ ReplayRun::ReplayRun(const std::filesystem::path& file) : file_(file), replay_(R
   std::string pattern = std::filesystem::temp_directory_path() / "schoolbus-replay-XXXXXX";
   if (!::mkdtemp(pattern.data())) throw Replay::Error("cannot make a scratch directory");
   scratch_ = pattern;
-  if (!replay_.Store.empty()) {
-    std::ofstream out(DataDirectory::StoreFile(scratch_), std::ios::binary);
-    out.write(replay_.Store.data(), static_cast<std::streamsize>(replay_.Store.size()));
-    if (!out) throw Replay::Error("cannot write the replay's store into " + scratch_.string());
+  if (replay_.Store.empty()) return;
+  // A constructor that throws runs no destructor: the scratch directory goes here.
+  std::ofstream out(DataDirectory::StoreFile(scratch_), std::ios::binary);
+  out.write(replay_.Store.data(), static_cast<std::streamsize>(replay_.Store.size()));
+  out.close();
+  if (!out) {
+    RemoveScratch();
+    throw Replay::Error("cannot write the replay's store into " + pattern);
   }
 }
 
 ReplayRun::~ReplayRun() {
+  RemoveScratch();
+}
+
+void ReplayRun::RemoveScratch() {
   std::error_code ec;
   if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
+  scratch_.clear();
 }
 
 GameComposition::Options ReplayRun::GameOptions() const {

@@ -41,6 +41,8 @@ class ReplayRun {
            const std::function<bool()>& stop);
 
  private:
+  void RemoveScratch();
+
   std::filesystem::path file_;
   Replay replay_;
   std::filesystem::path scratch_;

@@ -18,11 +18,17 @@ namespace {
 
 constexpr const char* kFrameSeconds = "0.05";
 
-// The program run to its end; a loaded machine may take a while over a whole level.
+// The program run to its end; a loaded machine may take a while over a whole level. With a
+// `shell` line, that runs first and then the program (`exec "$0" "$@"`).
 test::ProcessResult Schoolbus(const std::vector<std::string>& args,
-                              const std::filesystem::path& scratch) {
+                              const std::filesystem::path& scratch, const std::string& shell = "") {
   constexpr std::chrono::seconds kPatience(240);
-  test::ChildProcess child(SB_SCHOOLBUS_BIN, args, scratch / "stderr.txt");
+  std::vector<std::string> line = args;
+  if (!shell.empty()) {
+    line.insert(line.begin(), {"-c", shell + "; exec \"$0\" \"$@\"", SB_SCHOOLBUS_BIN});
+  }
+  test::ChildProcess child(shell.empty() ? SB_SCHOOLBUS_BIN : "/bin/sh", line,
+                           scratch / "stderr.txt");
   child.CloseInput();
   test::ProcessResult result;
   while (auto line = child.ReadLine(kPatience)) result.Stdout += *line + "\n";
@@ -110,17 +116,42 @@ TEST(Replay, BrokenForeignAndMissingReplaysAreRefused) {
       // Well formed, but made with other content: refused before anything is played.
       {good.dump(), "was recorded with content version 0000000000000000"},
   };
+  // The replay's scratch directory lands here; a refused replay leaves nothing behind.
+  const auto scratch = dir.Path() / "tmp";
+  std::filesystem::create_directory(scratch);
+  const std::string tmp = "TMPDIR=" + scratch.string() + "; export TMPDIR";
   for (const Case& c : cases) {
     const auto file = dir.Path() / "replay.json";
     std::ofstream(file) << c.Text;
-    const test::ProcessResult r = Schoolbus({"--headless", "--replay", file.string()}, dir.Path());
+    const test::ProcessResult r =
+        Schoolbus({"--headless", "--replay", file.string()}, dir.Path(), tmp);
     EXPECT_EQ(r.Status, 2) << c.Text;
     EXPECT_NE(r.Stderr.find(c.Message), std::string::npos) << c.Text << "\n" << r.Stderr;
   }
+  // The saved game cannot be written out (files limited to 1 KiB, the store larger).
+  std::ofstream(dir.Path() / "replay.json") << with("store", std::string(4000, 'A'));
+  const test::ProcessResult full =
+      Schoolbus({"--headless", "--replay", (dir.Path() / "replay.json").string()}, dir.Path(),
+                tmp + "; trap '' XFSZ; ulimit -f 1");
+  EXPECT_EQ(full.Status, 2);
+  EXPECT_NE(full.Stderr.find("cannot write the replay's store"), std::string::npos) << full.Stderr;
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
   const test::ProcessResult missing =
       Schoolbus({"--headless", "--replay", (dir.Path() / "none.json").string()}, dir.Path());
   EXPECT_EQ(missing.Status, 2);
   EXPECT_NE(missing.Stderr.find("cannot be read"), std::string::npos) << missing.Stderr;
+  // What a run starts from comes from the replay: an option that would change it is refused.
+  for (const std::vector<std::string>& option : {std::vector<std::string>{"--seed", "3"},
+                                                 {"--set", "DailyRewardHours=1"},
+                                                 {"--data-dir", dir.Path().string()},
+                                                 {"--frame-dt", "0.02"}}) {
+    std::vector<std::string> args{"--headless", "--replay", (dir.Path() / "replay.json").string()};
+    args.insert(args.end(), option.begin(), option.end());
+    const test::ProcessResult r = Schoolbus(args, dir.Path());
+    EXPECT_EQ(r.Status, 2) << option[0];
+    EXPECT_NE(r.Stderr.find(option[0] + " cannot be used with --replay"), std::string::npos)
+        << r.Stderr;
+  }
 }
 
 }  // namespace
