@@ -5,6 +5,8 @@
 
 #include "app/automation/automation_error.h"
 #include "app/automation/automation_server.h"
+#include "app/autopilot/autopilot.h"
+#include "app/desktop_piloted_runner.h"
 #include "app/desktop_platform.h"
 #include "app/frame_driver.h"
 #include "platform/engine/world.h"
@@ -49,6 +51,16 @@ void DesktopAutomationOps::Register(AutomationServer& server, DesktopPlatform& p
       return AutomationReply::Failure(platform.ScreenshotError());
     }
     return AutomationReply::Success({{"path", path.string()}});
+  });
+}
+
+void DesktopAutomationOps::RegisterAutopilot(AutomationServer& server,
+                                             DesktopPilotedRunner& frames) {
+  server.Register("autopilot", [&frames](AutomationContext&, const AutomationRequest& request) {
+    Autopilot* pilot = frames.Pilot();
+    if (!pilot) throw AutomationError("no autopilot plays: start the game with --autopilot");
+    if (const auto hold = request.OptionalBool("hold")) frames.Hold(*hold);
+    return AutomationReply::Success({{"held", frames.Held()}, {"done", pilot->Done()}});
   });
 }
 

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/desktop_automation_link.h"
 #include "app/desktop_automation_ops.h"
+#include "app/desktop_piloted_runner.h"
 #include "app/desktop_platform.h"
 #include "app/desktop_runner.h"
 #include "app/frame_bench.h"
@@ -54,10 +55,6 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
   GameComposition composition(std::move(game));
   composition.StartFirstScene();
   DesktopRunner runner(composition.GetWorld(), *platform, options.FrameSeconds);
-  AutomationContext context(composition.GetWorld(), runner);
-  AutomationServer server(context);
-  OpCatalog::RegisterAll(server);
-  DesktopAutomationOps::Register(server, *platform, composition.GetOptions().DataDirectory);
   // The last run of each level is kept for replaying.
   RunRecording recording(composition, store, options.Record,
                          composition.GetOptions().DataDirectory / "replays");
@@ -66,16 +63,18 @@ int DesktopGame::Run(GameComposition::Options& game, const CommandLine& options)
     pilot = std::make_unique<Autopilot>(composition.GetWorld(), std::cout,
                                         Autopilot::LevelsOf(options));
   }
+  DesktopPilotedRunner frames(runner, recording, pilot.get());
+  AutomationContext context(composition.GetWorld(), frames);
+  AutomationServer server(context);
+  OpCatalog::RegisterAll(server);
+  DesktopAutomationOps::Register(server, *platform, composition.GetOptions().DataDirectory);
+  DesktopAutomationOps::RegisterAutopilot(server, frames);
   while (!runner.Finished() && !context.EndRequested()) {
     if (link) link->Serve(server);
     if (context.EndRequested()) break;
-    if (pilot) pilot->BeforeFrame();
-    runner.RunFrame();
-    recording.AfterFrame();
-    if (pilot) {
-      pilot->AfterFrame();
-      if (pilot->Done()) break;
-    }
+    frames.RunFrame();
+    // A driver on the port ends the session itself: it may still take pictures of the end.
+    if (pilot && pilot->Done() && !link) break;
   }
   link.reset();
   recording.Finish();
