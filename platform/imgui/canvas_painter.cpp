@@ -18,6 +18,7 @@
 #include "platform/ui/pop_in.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fitter.h"
 #include "platform/ui/ui_raycaster.h"
 #include "platform/vehicle/hold_widget.h"
 
@@ -31,6 +32,10 @@ constexpr float kPressedDarken = 0.15f;
 constexpr float kLockedAlpha = 0.4f;
 constexpr int kShadowLayers = 6;
 constexpr float kIconGap = 0.35f;  // of the text size, between an icon and its words
+// A text too long for its box shrinks to this share of its size, and not under kReadableSize
+// (canvas pixels), before it breaks into lines.
+constexpr float kShrinkAtMost = 0.6f;
+constexpr float kReadableSize = 22;
 
 ImU32 ToImColor(sb::Color c, const Look& look = {}) {
   return ImColourOf(c, 1 - look.Darken, look.Alpha);
@@ -285,33 +290,34 @@ ImFont* CanvasPainter::FontOf(Text::FontFace face) const {
   return font;
 }
 
-std::vector<std::string> CanvasPainter::WrapLines(const std::string& text, float size, float width,
-                                                  Text::FontFace face) const {
-  ImFont* font = FontOf(face);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string paragraph = text.substr(start, end - start);
-    std::string line;
-    std::size_t i = 0;
-    while (i <= paragraph.size()) {
-      const std::size_t next = std::min(paragraph.find(' ', i), paragraph.size());
-      const std::string word = paragraph.substr(i, next - i);
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      const float w = font ? font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x : 0;
-      if (!line.empty() && w > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      i = next + 1;
+const TextFitter::Fit& CanvasPainter::FitText(const Text& text, float size, float width,
+                                              float height, float minimum, float iconShare) {
+  // The same text in the same box fits the same way: measured once, not every frame.
+  FittedText& fitted = fits_[&text];
+  if (fitted.Value != text.Value || fitted.Icon != text.Icon || fitted.Face != text.Face ||
+      fitted.Size != size || fitted.Width != width || fitted.Height != height) {
+    if (fits_.size() > kMaxFits) {
+      fits_.clear();
+      return FitText(text, size, width, height, minimum, iconShare);
     }
-    lines.push_back(line);
-    start = end + 1;
+    ImFont* font = FontOf(text.Face);
+    // Every line is measured with the icon's room, which only the first needs: a block of
+    // text may break a word early, none runs over.
+    const auto measure = [font, iconShare](std::string_view line, float at) {
+      return font->CalcTextSizeA(at, FLT_MAX, 0, line.data(), line.data() + line.size()).x +
+             iconShare * at;
+    };
+    // Titles and buttons are one line of words: they shrink before they break.
+    const bool oneLine = text.Face == Text::FontFace::Bold;
+    fitted = {text.Value,
+              text.Icon,
+              text.Face,
+              size,
+              width,
+              height,
+              TextFitter::FitInto(text.Value, size, width, height, minimum, oneLine, measure)};
   }
-  return lines;
+  return fitted.Result;
 }
 
 void CanvasPainter::PaintText(const Text& text, const Rect& rect, const Look& look,
@@ -319,17 +325,23 @@ void CanvasPainter::PaintText(const Text& text, const Rect& rect, const Look& lo
   ImFont* font = FontOf(text.Face);
   if ((text.Value.empty() && text.Icon.empty()) || text.Color.a <= 0 || !font) return;
   const float elementScale = std::fabs(text.Object().GetTransform().LossyScale().y);
-  const float size = std::max(text.FontSize, 1.0f) * viewport.Scale() * elementScale * look.Scale;
+  float size = std::max(text.FontSize, 1.0f) * viewport.Scale() * elementScale * look.Scale;
   if (!std::isfinite(size) || size < 1) return;
   ImVec2 a, b;
   WindowCorners(rect, viewport, look, a, b);
-  const float iconWidth = text.Icon.empty()
+  // The icon stands before the first line and shrinks with the words.
+  const float iconShare = text.Icon.empty()
                               ? 0
-                              : font->CalcTextSizeA(size, FLT_MAX, 0, text.Icon.c_str()).x +
-                                    (text.Value.empty() ? 0 : size * kIconGap);
-  const float width = std::max(b.x - a.x - iconWidth, 1.0f);
-  const std::vector<std::string> lines = WrapLines(text.Value, size, width, text.Face);
-  const float lineHeight = size * 1.15f;
+                              : font->CalcTextSizeA(size, FLT_MAX, 0, text.Icon.c_str()).x / size +
+                                    (text.Value.empty() ? 0 : kIconGap);
+  const float readable = kReadableSize * viewport.Scale() * elementScale * look.Scale;
+  const TextFitter::Fit& fit =
+      FitText(text, size, std::max(b.x - a.x, 1.0f), std::max(b.y - a.y, 1.0f),
+              std::max(size * kShrinkAtMost, readable), iconShare);
+  const std::vector<std::string>& lines = fit.Lines;
+  size = fit.Size;
+  const float iconWidth = iconShare * size;
+  const float lineHeight = size * TextFitter::kLineHeight;
   float y = (a.y + b.y) / 2 - lineHeight * lines.size() / 2 + (lineHeight - size) / 2;
   const ImU32 color = ToImColor(text.Color, look);
   // Bold words stand on a faint shadow so that they read over the world as well.

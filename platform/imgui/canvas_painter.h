@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/imgui/picture_textures.h"
 #include "platform/ui/canvas_viewport.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fitter.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -23,7 +25,8 @@ class World;
 // turn about their centre) and texts in the game's faces with their icons. It draws into a
 // plain ImGui draw list, so the look is the game's own, not ImGui's windows. A button held
 // down is drawn 95 % of its size and darker, a locked one faded, with everything on it. An
-// element just hidden is drawn while it leaves (`LeavingElements`), fading out.
+// element just hidden is drawn while it leaves (`LeavingElements`), fading out. A text fits its
+// box (`TextFitter`): shrunk, then broken into lines, never spilling out.
 class CanvasPainter {
  public:
   // The faces, each baked at `BakeSize` pixels (scaled to each text's size) with the icon
@@ -38,11 +41,6 @@ class CanvasPainter {
 
   void Paint(const World& world, ImDrawList& list, const CanvasViewport& viewport);
   PictureTextures& Textures() { return textures_; }
-
-  // Splits `text` into lines no wider than `width` at `size` pixels, breaking at spaces where
-  // it can and keeping explicit line breaks.
-  std::vector<std::string> WrapLines(const std::string& text, float size, float width,
-                                     Text::FontFace face = Text::FontFace::Regular) const;
 
   // How an element and what is on it are drawn: faded, darkened, and shrunk about a point
   // (in window pixels): p ↦ p·Scale + Offset.
@@ -63,6 +61,20 @@ class CanvasPainter {
   void PaintLabel(const std::string& label, const Rect& rect, const Look& look, ImDrawList& list,
                   const CanvasViewport& viewport);
   ImFont* FontOf(Text::FontFace face) const;
+  // How `text` fits a box of `width` × `height` window pixels at `size` (see TextFitter).
+  const TextFitter::Fit& FitText(const Text& text, float size, float width, float height,
+                                 float minimum, float iconShare);
+
+  struct FittedText {
+    std::string Value, Icon;
+    Text::FontFace Face = Text::FontFace::Regular;
+    float Size = 0, Width = 0, Height = 0;
+    TextFitter::Fit Result;
+  };
+  // Kept per text while it stays as it is; emptied when it grows past kMaxFits (texts that
+  // came and went).
+  static constexpr std::size_t kMaxFits = 4096;
+  std::unordered_map<const Text*, FittedText> fits_;
 
   Fonts fonts_;
   PictureTextures textures_;
