@@ -41,6 +41,7 @@ constexpr Vector2 kButton{360, 110};
 constexpr Color kControlColor = ControlLook::kKey;
 constexpr Color kGlowColor = UiPalette::Glow;
 constexpr Color kBackdrop = UiPalette::Dim;
+constexpr Color kResultsVeil{UiPalette::Dim.r, UiPalette::Dim.g, UiPalette::Dim.b, 0.45f};
 // The results and the popups stand right of the big banner the ads show at the bottom left.
 constexpr float kPopupX = 180;
 
@@ -592,6 +593,8 @@ void BuildResults(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   ui.LevelCompleteCanvas = &b.Panel("LevelCompleteCanvas", canvas);
   GameObject& result = *ui.LevelCompleteCanvas;
+  // A lighter veil than a popup's: the last view of the level and its confetti show through.
+  result.GetComponent<Image>()->Color = kResultsVeil;
   UiBuilder::PopIn(b.Card("ResultCard", result, {kPopupX, 220}, {900, 400}));
   b.Title("LevelCompleteTitle", result, {kPopupX, 360}, "Level complete", Icon::Trophy, {860, 100})
       .Color = UiPalette::Coin;
@@ -601,6 +604,7 @@ void BuildResults(Ui& b, GameObject& canvas) {
   auto& confetti = ui.LevelCompleteEffects->AddComponent<ParticleSystem>();
   confetti.Kind = ParticleSystem::Effect::Confetti;
   confetti.PlayOnEnable = true;
+  confetti.RealTime = true;  // the game's clock stands still under the results
   ui.CoinsRewardText = &ResultRow(b, result, "CoinsRewardText", "Coins collected", 240);
   ui.LevelRewardText = &ResultRow(b, result, "LevelRewardText", "Level reward", 170);
   b.Marker("TotalRule", result, {kPopupX, 128}, true, {760, 4}).GetComponent<Image>()->Color =

@@ -171,14 +171,17 @@ void GlParticles::Update(const std::vector<const ParticleSystem*>& emitters, flo
       if (burst) Emit(*system, e, std::min(cap, 40));
       if (system->Kind == ParticleSystem::Effect::Confetti) Emit(*system, e, std::min(cap, 150));
     }
+    // A real-time system (confetti over the results, a splash as the level fails) emits and
+    // moves while the game's clock stands still.
+    const float delta = system->RealTime ? view.RealDeltaTime : dt;
     if (system->IsPlaying() && !burst) {
-      e.Carry += system->EmissionRate * dt;
+      e.Carry += system->EmissionRate * delta;
       const int room = cap - static_cast<int>(e.Particles.size());
       const int n = std::min(static_cast<int>(e.Carry), std::max(room, 0));
       e.Carry -= static_cast<float>(static_cast<int>(e.Carry));
       Emit(*system, e, n);
     }
-    Step(e.Particles, system->RealTime ? view.RealDeltaTime : dt);
+    Step(e.Particles, delta);
   }
   UpdateRain(dt, view);
 }
