@@ -17,7 +17,12 @@ void TargetCamera::OnEnable() {
 }
 
 void TargetCamera::FixedUpdate() {
-  if (Target) GlideStep(GetTransform(), *Target, Speed);
+  if (!Target) return;
+  if (Focus) {
+    GlideStepLookingAt(GetTransform(), *Target, *Focus, Speed, kTurnFaster);
+  } else {
+    GlideStep(GetTransform(), *Target, Speed);
+  }
 }
 
 void TargetCamera::ShowConfettiParticles() {

@@ -31,6 +31,7 @@
 #include "play/back_parking_detection.h"
 #include "play/bay_marks.h"
 #include "play/checkpoint_gates.h"
+#include "play/last_view_camera.h"
 #include "play/level_handler.h"
 #include "play/parents_move.h"
 #include "play/parking_level_data.h"
@@ -57,6 +58,9 @@ constexpr int kBuses = 4;
 // cameras above it, the cut-scene cameras above those.
 constexpr int kBusCameraDepth = 2;
 constexpr int kCutSceneCameraDepth = 3;
+constexpr float kDoorGlideSpeed = 0.4f;           // of the way left, a second
+constexpr float kLevelCompleteGlideSpeed = 0.6f;  // its shot lasts 3 s
+constexpr int kLastViewCameraDepth = -100;        // drawn only when no other camera is on
 constexpr int kBoardingPaths = 8;
 constexpr int kAlightingPaths = 6;
 // The door is on the right, just behind the front axle; the children wait beyond it.
@@ -294,19 +298,29 @@ Player& Bus(World& w, PlaySceneUI& ui, int index, const LevelDataFile& levels) {
   p.ParkingPointCamera = cutCamera("ParkingPointCamera");
   p.DropPointCamera = cutCamera("DropPointCamera");
   p.LevelCompleteCamera = cutCamera("LevelCompleteCamera");
-  // The cut-scene views look at what they show: the door, the bus.
+  // The cut-scene views look at what they show: the door, the bus. The door and level-complete
+  // cameras keep turning to it as they glide from the player's view, and glide fast enough to
+  // arrive near their view before the shot ends (the level-complete one is where the results
+  // are shown over). Each view lies where the glide from all four of the bus's views keeps clear
+  // of the body.
   // The door view stands out over the pavement so that both the door and the children coming to
-  // it are in the picture, and its glide from behind the bus keeps clear of the bus's side.
+  // it are in the picture.
+  const Vector3 doorFocus{2.2f, 0.9f, 3.2f};
   p.ParkingPointTargetView = &Make(w, "ParkingPointTargetView", &bus, {9, 4.5f, 10}).GetTransform();
-  p.ParkingPointTargetView->LookAt({2.2f, 0.9f, 3.2f});
+  p.ParkingPointTargetView->LookAt(doorFocus);
+  p.ParkingPointCamera->Focus = &Make(w, "ParkingPointFocus", &bus, doorFocus).GetTransform();
+  p.ParkingPointCamera->Speed = kDoorGlideSpeed;
   // The school cut-scene: from over the bus, the children by the door large in the picture
   // and, behind them, the gate, the yard and the school's door (some 35 m to the bus's right)
   // they walk away to.
   p.DropPointTagetView = &Make(w, "DropPointTagetView", &bus, {0.5f, 5, -3}).GetTransform();
   p.DropPointTagetView->LookAt({10, 1, 2});
-  p.LevelCompleteTargetView =
-      &Make(w, "LevelCompleteTargetView", &bus, {10, 7, -12}).GetTransform();
-  p.LevelCompleteTargetView->LookAt({0, 1.5f, 0});
+  // The level's end: the bus from ahead on its door side, three quarters on.
+  const Vector3 busFocus{0, 1.5f, 0};
+  p.LevelCompleteTargetView = &Make(w, "LevelCompleteTargetView", &bus, {10, 6, 14}).GetTransform();
+  p.LevelCompleteTargetView->LookAt(busFocus);
+  p.LevelCompleteCamera->Focus = &Make(w, "LevelCompleteFocus", &bus, busFocus).GetTransform();
+  p.LevelCompleteCamera->Speed = kLevelCompleteGlideSpeed;
   p.ParkingDetection = &Make(w, "ParkingDetection", &bus, {}, false);
   ParkingSensors(w, *p.ParkingDetection, p);
   WalkingPaths(w, bus, p);
@@ -649,6 +663,13 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
     bus.LevelHandler = &handler;
     handler.Buses.push_back(&bus.Object());
   }
+  // Under the results every camera of the bus is off: the last view stays, bus and all.
+  GameObject& lastView = Make(world, "LastViewCamera", &root);
+  lastView.AddComponent<Camera>().Depth = kLastViewCameraDepth;
+  auto& last = lastView.AddComponent<LastViewCamera>();
+  last.Subjects = handler.Buses;
+  last.StandIn = &Make(world, "LastViewBus", &root, {}, false);
+  last.StandIn->AddComponent<ModelRenderer>();
   TrafficBuilder::BuildTown(world, handler, content.RoadsFile, content.Town.Pavement);
   if (content.HasTown) SchoolPath(world, root, handler, content.Town);
   GameObject& passenger = Make(world, "PassengerLevels", &root);

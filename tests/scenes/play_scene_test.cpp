@@ -8,6 +8,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -15,10 +17,13 @@
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/hold_widget.h"
 #include "play/brake_sound.h"
+#include "play/glide.h"
 #include "play/passenger_level_data.h"
+#include "play/passenger_move.h"
 #include "play/player.h"
 #include "play/school_walk.h"
 #include "play/stop_progress.h"
+#include "play/target_camera.h"
 #include "play/water_splash.h"
 #include "tests/scenes/scene_game.h"
 
@@ -376,6 +381,90 @@ TEST(Cameras, EveryCutSceneFramesItsSubject) {
     }
     if (s.BelowPanel) {
       EXPECT_LT(top, -0.12f) << "behind the instruction panel";
+    }
+  }
+}
+
+// The two cameras that glide from the player's view: the door camera at the first stop and the
+// level-complete camera at the school. From each of the bus's four views, every step of the
+// glide keeps clear of the bus's body, and where the glide stands when its shot ends (the
+// level-complete camera's is the view the results are shown over) the subject is in the
+// picture, with nothing solid between (a camera inside a building sees its wall first).
+TEST(Cameras, TheGlidingCutScenesKeepClearAndEndOnTheirSubject) {
+  nlohmann::json stored = SceneGame::ReturningPlayer();
+  stored["PassengerLevel2IsLocked"] = 0;
+  stored["PassengerLevel3IsLocked"] = 0;
+  SceneGame g(nlohmann::json::object(), stored);
+  g.PlayLevel(0, 3);
+  if (::testing::Test::HasFatalFailure()) return;
+  World& w = g.GetWorld();
+  Player* bus = Player::Instance(w);
+  const PassengerLevelData* level = PassengerLevelData::Instance(w);
+  auto* physics = w.Services().Get<Physics>();
+  ASSERT_TRUE(bus && level && physics && !level->Stops().empty() && level->DropPoint);
+  bus->Object().GetComponent<Rigidbody>()->IsKinematic = true;
+  Transform& b = bus->GetTransform();
+  GameObject& probe = w.CreateObject("GlideProbe");
+  struct Glide {
+    const char* Name;
+    const GameObject* Place;
+    const TargetCamera* Camera;
+    const Transform* Target;
+    double Seconds;   // how long the shot lasts before the camera goes off
+    Vector3 Subject;  // in the bus's frame
+  };
+  const Glide glides[] = {
+      {"door camera",
+       level->Stops()[0],
+       bus->ParkingPointCamera,
+       bus->ParkingPointTargetView,
+       6,
+       {1.26f, 1.4f, 2.95f}},
+      {"level-complete camera",
+       level->DropPoint,
+       bus->LevelCompleteCamera,
+       bus->LevelCompleteTargetView,
+       3,
+       {0, 1.6f, 0.5f}},
+  };
+  for (const Glide& glide : glides) {
+    b.SetPositionAndRotation(glide.Place->GetTransform().Position(),
+                             glide.Place->GetTransform().Rotation());
+    physics->SyncTransforms();
+    for (std::size_t v = 0; v < bus->PlayerCameras.size(); ++v) {
+      SCOPED_TRACE(std::string(glide.Name) + " from view " + std::to_string(v + 1));
+      Transform& eye = probe.GetTransform();
+      const Transform& start = bus->PlayerCameras[v]->GetTransform();
+      eye.SetPositionAndRotation(start.Position(), start.Rotation());
+      float nearest = 1e9f;
+      const int steps = static_cast<int>(glide.Seconds / Time::kFixedDeltaTime);
+      for (int i = 0; i < steps; ++i) {
+        if (glide.Camera->Focus) {
+          GlideStepLookingAt(eye, *glide.Target, *glide.Camera->Focus, glide.Camera->Speed,
+                             TargetCamera::kTurnFaster);
+        } else {
+          GlideStep(eye, *glide.Target, glide.Camera->Speed);
+        }
+        // How far the eye is from the body's box, in the bus's frame.
+        const Vector3 local = b.Rotation().Inverse() * (eye.Position() - b.Position());
+        const Vector3 out{std::max(std::fabs(local.x) - 1.25f, 0.0f),
+                          std::max({0.3f - local.y, local.y - 3.4f, 0.0f}),
+                          std::max({-5.3f - local.z, local.z - 6.2f, 0.0f})};
+        nearest = std::min(nearest, out.Magnitude());
+      }
+      EXPECT_GT(nearest, 1.0f) << "the glide grazes the bus";
+      const Vector3 subject = b.TransformPoint(glide.Subject);
+      const OnScreen at = Project(eye, subject);
+      EXPECT_TRUE(at.Ahead && std::fabs(at.X) < 0.8f && std::fabs(at.Y) < 0.8f)
+          << "the subject ends out of the picture at " << at.X << ", " << at.Y;
+      const Vector3 toEye = eye.Position() - subject;
+      for (const RaycastHit& hit : physics->RaycastAll(subject, toEye, toEye.Magnitude())) {
+        const GameObject& what = hit.HitCollider->Object();
+        const bool busOrPeople = &what == &bus->Object() || what.GetComponentInParent<Player>() ||
+                                 what.GetComponentInParent<PassengerMove>();
+        EXPECT_TRUE(hit.HitCollider->IsTrigger || busOrPeople)
+            << what.Path() << " stands between the camera and its subject";
+      }
     }
   }
 }
