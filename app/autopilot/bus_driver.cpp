@@ -28,6 +28,7 @@ constexpr float kCruise = 9;             // m/s on an open road
 constexpr float kBayRunUp = 18;          // metres of straight line before a bay
 constexpr float kOnNetwork = 12;         // metres from a lane that still counts as on the roads
 constexpr float kOnLane = 2;             // metres from a lane that count as on it
+constexpr float kLineOnPath = 3;         // metres from the path a stop line may lie (a corner)
 constexpr double kReplanSeconds = 3;     // at most this often when off the route
 constexpr float kOffRoute = 7;           // metres off the route that call for a new one
 constexpr double kPushingSeconds = 2.5;  // full throttle without moving: stuck
@@ -424,7 +425,10 @@ void BusDriver::FindSignals(World& world, const RoadNetwork& network,
     // The head of the approach the bus comes in on (one per road and junction).
     for (const TrafficLight* light : controller->Lights) {
       if (light->Node != lane.To || light->Road != lane.Road) continue;
+      // The route may end on this lane short of its junction (a stop before the lights): a
+      // line beyond the path's end is no line for the bus to stop at.
       const Vector3 line = Flat(lane.End);
+      if (tracker_.DistanceFromPathAhead(line, 1e9f) > kLineOnPath) break;
       signals_.push_back({light, line, tracker_.AlongOf(line)});
       break;
     }
