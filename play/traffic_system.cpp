@@ -10,6 +10,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "play/traffic_car.h"
 #include "play/traffic_signal_controller.h"
 
@@ -39,6 +40,10 @@ constexpr float kSpawnClearOfBus = 30;
 // Cars brought back near the bus reappear within this share of KeepWithin, so they stay a while.
 constexpr float kReappearShare = 0.8f;
 constexpr int kSpawnAttempts = 200;
+// A car has a body within this of a bus, and keeps it until this plus the hysteresis away: well
+// beyond what a bus can reach in a step and beyond the autopilot's look ahead.
+constexpr float kSolidWithin = 80;
+constexpr float kSolidHysteresis = 20;
 constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
 constexpr int kGroundRayEvery = 10;
 constexpr int kRetryEvery = 100;
@@ -121,6 +126,8 @@ void TrafficSystem::PlaceCars() {
     Car car;
     car.View = view;
     car.Pose = &view->GetTransform();
+    car.Body = view->Object().GetComponent<Rigidbody>();
+    car.Box = view->Object().GetComponent<BoxCollider>();
     car.SpeedFactor = random_.Range(0.8f, 1.0f);
     cars_.push_back(car);
     view->Lane = -1;
@@ -369,14 +376,10 @@ void TrafficSystem::Move(int i, float dt) {
   }
   // Left far behind by the bus: it comes back somewhere ahead of the player's sight.
   if (KeepWithin > 0 && !buses_.empty() &&
-      (steps_ + static_cast<std::uint64_t>(i)) % kBubbleCheckEvery == 0) {
-    float toBus = kInfinity;
-    for (const Footprint& bus : buses_)
-      toBus = std::min(toBus, FlatDistance(c.Position, bus.Centre));
-    if (toBus > KeepWithin) {
-      Respawn(i, ReappearFrom, Reach());
-      return;
-    }
+      (steps_ + static_cast<std::uint64_t>(i)) % kBubbleCheckEvery == 0 &&
+      ToBus(c.Position) > KeepWithin) {
+    Respawn(i, ReappearFrom, Reach());
+    return;
   }
   // Out of the junction once its tail is.
   if (c.BoxNode >= 0 && !car.OnTurn && car.Lane == c.BoxExit &&
@@ -404,7 +407,25 @@ void TrafficSystem::Pose(int i) {
   at.y = c.GroundY;
   c.Position = at;
   c.Heading = direction;
+  BeSolid(i, ToBus(at) < (c.Solid ? kSolidWithin + kSolidHysteresis : kSolidWithin));
   c.Pose->SetPositionAndRotation(at, c.Turned.Toward(direction));
+}
+
+// Only cars near a bus carry a physics body: the ones the player can meet are solid, and the
+// physics does not move dozens of bodies round the town that nothing can touch.
+void TrafficSystem::BeSolid(int i, bool solid) {
+  Car& c = cars_[i];
+  if (c.Solid == solid) return;
+  c.Solid = solid;
+  if (c.Body) c.Body->SetEnabled(solid);
+  if (c.Box) c.Box->SetEnabled(solid);
+}
+
+float TrafficSystem::ToBus(Vector3 p) const {
+  if (buses_.empty()) return 0;  // no bus to keep round: every car stays solid
+  float nearest = kInfinity;
+  for (const Footprint& bus : buses_) nearest = std::min(nearest, FlatDistance(p, bus.Centre));
+  return nearest;
 }
 
 void TrafficSystem::Ground(int i) {
@@ -685,8 +706,7 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
     const float along = random_.Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
     const Vector3 at = l.Start + l.Direction * along;
     if (!buses_.empty()) {
-      float toBus = kInfinity;
-      for (const Footprint& bus : buses_) toBus = std::min(toBus, FlatDistance(at, bus.Centre));
+      const float toBus = ToBus(at);
       if (toBus < nearest || toBus > farthest) continue;
     }
     bool free = true;

@@ -16,16 +16,17 @@ namespace sb {
 
 class BoxCollider;
 class Physics;
+class Rigidbody;
 class TrafficCar;
 class TrafficSignalController;
 class Transform;
 
-// Drives the town's traffic along the road network, one fixed step at a time. The cars are
-// kinematic bodies that follow their lane's centre: they keep their distance to the car ahead,
-// stop at red lights, take turns at junctions (a car goes only when its way through is clear,
-// straight on before turning across, first come first served otherwise, and never into a
-// junction it cannot leave), and stop short of the player's bus. Switching the system's object
-// off switches all of them off at once.
+// Drives the town's traffic along the road network, one fixed step at a time. The cars follow
+// their lane's centre (kinematic bodies near the bus, bodiless farther off): they keep their
+// distance to the car ahead, stop at red lights, take turns at junctions (a car goes only when its
+// way through is clear, straight on before turning across, first come first served otherwise, and
+// never into a junction it cannot leave), and stop short of the player's bus. Switching the
+// system's object off switches all of them off at once.
 class TrafficSystem : public Component {
  public:
   std::shared_ptr<const RoadNetwork> Network;
@@ -58,6 +59,9 @@ class TrafficSystem : public Component {
   struct Car {
     TrafficCar* View = nullptr;
     Transform* Pose = nullptr;
+    Rigidbody* Body = nullptr;  // on only while near a bus (Solid)
+    BoxCollider* Box = nullptr;
+    bool Solid = true;
     float SpeedFactor = 1;
     bool Granted = false;  // may drive through the junction at its lane's end
     int BoxNode = -1;      // the junction it holds a way through
@@ -112,6 +116,9 @@ class TrafficSystem : public Component {
   float Reach() const;
   void Release(int i);
   void Ground(int i);
+  void BeSolid(int i, bool solid);
+  // Flat metres to the nearest bus; 0 when there is none.
+  float ToBus(Vector3 p) const;
   bool IsStraight(int turn) const;
 
   std::vector<Car> cars_;

@@ -355,6 +355,35 @@ TEST_F(TrafficTest, TheTrafficFollowsTheBusRoundTheTown) {
   }
 }
 
+// Only the cars near the bus carry a body: those the bus can meet are solid, the rest of the
+// town's traffic costs the physics nothing, and a car gets its body back as the bus comes near.
+TEST_F(TrafficTest, CarsNearTheBusAreSolidAndTheOthersHaveNoBody) {
+  Build(40, 0, 0);
+  // (the distances below are to the bus object, its box centre is half a metre off it)
+  busBox->GetTransform().SetPosition(network->Nodes()[*network->FindNode("J2_2")].Position);
+  int solid = 0, bodiless = 0;
+  for (int step = 0; step < 300; ++step) {
+    world.Frame(0.1);
+    for (TrafficCar* car : traffic->Cars) {
+      const float d =
+          Vector3::Distance(car->GetTransform().Position(), busBox->GetTransform().Position());
+      const auto* box = car->Object().GetComponent<BoxCollider>();
+      const auto* body = car->Object().GetComponent<Rigidbody>();
+      EXPECT_EQ(box->IsActiveAndEnabled(), body->IsActiveAndEnabled());
+      if (d < 79) {
+        EXPECT_TRUE(box->IsActiveAndEnabled()) << "a car " << d << " m from the bus";
+      }
+      if (d > 101) {
+        EXPECT_FALSE(box->IsActiveAndEnabled()) << "a car " << d << " m away";
+      }
+      solid += d < 79;
+      bodiless += d > 101;
+    }
+  }
+  EXPECT_GT(solid, 100);
+  EXPECT_GT(bodiless, 100);
+}
+
 // People keep to the pavements, off the carriageway, and stand while the bus is beside them.
 TEST_F(TrafficTest, PedestriansWalkThePavementsAndWaitForTheBus) {
   Build(0, 0, 0);
