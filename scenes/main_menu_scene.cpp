@@ -659,18 +659,19 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
         UiBuilder::AddBox(panel, "Day" + std::to_string(day + 1), at, {220, 280}, kCard);
     UiBuilder::Round(slot, UiBuilder::kPanelRadius, UiBuilder::kButtonShadow);
     AddGlow(slot, "Today", {0, 0}, {220, 280}, false);
-    UiBuilder::AddLabel(slot, "DayName", "Day " + std::to_string(day + 1), {0, 105}, {200, 50})
-        .Color = UiPalette::Muted;
-    AddMark(slot, "DayCoin", "", {0, 40}, {80, 80}, Color::White(), true)
+    // The prize reads "Day N" over its coins.
+    AddMark(slot, "DayCoin", "", {0, 75}, {80, 80}, Color::White(), true)
         .GetComponent<Image>()
         ->Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
-    Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -30}, {200, 80}, 40);
+    Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -25}, {200, 100}, 40);
     prize.Face = Text::FontFace::Mono;
     prize.Color = UiPalette::Coin;
-    AddMark(slot, "Claimed", "", {0, -100}, {200, 60}, kTick, false, Icon::Check);
+    AddMark(slot, "Claimed", "", {0, -105}, {200, 60}, kTick, false, Icon::Check);
     view.Days.push_back(&slot);
   }
-  view.TimerText = &UiBuilder::AddLabel(panel, "DailyRewardTimerText", "", {0, -160}, {1200, 90});
+  // The day's state and the claim button stand on a card of their own, not over the menu.
+  UiBuilder::AddCard(panel, "DailyRewardClaimCard", {0, -245}, {1000, 330});
+  view.TimerText = &UiBuilder::AddLabel(panel, "DailyRewardTimerText", "", {0, -150}, {900, 90});
   auto& claim = UiBuilder::AddButton(panel, "ClaimButton", "Claim", {0, -320}, {440, 150},
                                      UiPalette::Go, Icon::Gift);
   DailyRewardView* v = &view;

@@ -617,16 +617,17 @@ void BuildResults(Ui& b, GameObject& canvas) {
   coin.CornerRadius = 0;
   coin.Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
   ui.FeedbackPanel = &b.Panel("FeedbackPanel", result);
-  UiBuilder::PopIn(b.Card("FeedbackCard", *ui.FeedbackPanel, {kPopupX, -60}, {800, 300}));
-  b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kPopupX, 20}, "Enjoying the drive?", Icon::Star,
+  // The offers stand under the result card, clear of its rows.
+  UiBuilder::PopIn(b.Card("FeedbackCard", *ui.FeedbackPanel, {kPopupX, -150}, {800, 300}));
+  b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kPopupX, -70}, "Enjoying the drive?", Icon::Star,
           {760, 90})
       .FontSize = 52;
-  b.Op("RateUsButton", *ui.FeedbackPanel, {kPopupX - 190, -110}, "OnRateUsButtonClick",
+  b.Op("RateUsButton", *ui.FeedbackPanel, {kPopupX - 190, -200}, "OnRateUsButtonClick",
        &PlaySceneUI::OnRateUsButtonClick);
-  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kPopupX + 190, -110},
+  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kPopupX + 190, -200},
        "OnCloseFeedbackButtonClick", &PlaySceneUI::OnCloseFeedbackButtonClick);
   ui.DoubleRewardPanel =
-      &b.Element("DoubleRewardPanel", result, kCentre, {kPopupX, -130}, {800, 340}, false);
+      &b.Element("DoubleRewardPanel", result, kCentre, {kPopupX, -150}, {800, 340}, false);
   Image& offer = ui.DoubleRewardPanel->AddComponent<Image>();
   offer.Color = UiPalette::Raised;
   offer.CornerRadius = UiBuilder::kPanelRadius;

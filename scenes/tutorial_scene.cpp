@@ -34,10 +34,12 @@
 #include "play/brake_sound.h"
 #include "play/dashboard_reactions.h"
 #include "play/horn.h"
+#include "play/last_view_camera.h"
 #include "play/target_camera.h"
 #include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
 #include "scenes/control_look.h"
+#include "scenes/interface_art.h"
 #include "scenes/play_content.h"
 #include "scenes/tutorial_course_file.h"
 #include "scenes/ui_builder.h"
@@ -69,6 +71,8 @@ constexpr std::array<Color, 3> kChildColours{
     {{0.9f, 0.25f, 0.2f, 1}, {0.85f, 0.3f, 0.75f, 1}, {0.2f, 0.6f, 0.9f, 1}}};
 
 constexpr Color kPanelBackdrop{0, 0, 0, 0.55f};
+// Light, so the course's last view and the confetti show through.
+constexpr Color kResultsVeil{UiPalette::Dim.r, UiPalette::Dim.g, UiPalette::Dim.b, 0.45f};
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kGlow{1, 0.85f, 0.2f, 0.9f};
 constexpr Color kArrow{1, 0.3f, 0.1f, 1};
@@ -118,6 +122,7 @@ class Builder {
     CompletionCanvas();
     VehicleCamera();
     for (int i = 0; i < kBusCount; ++i) Bus(i);
+    LastView();
   }
 
  private:
@@ -242,8 +247,12 @@ class Builder {
 
     GameObject& instruction = UiBuilder::AddPanel(canvas, "InstructionPanel", kPanelBackdrop);
     t_.InstructionPanel = &instruction;
+    // The lesson's words stand on a card under a title, the way a level's instructions do.
+    UiBuilder::AddCard(instruction, "InstructionCard", {0, 10}, {1640, 780});
+    UiBuilder::AddTitle(instruction, "InstructionTitle", "Driving school", {0, 320}, {1400, 100})
+        .Icon = Icon::Bus;
     t_.InstructionText =
-        &UiBuilder::AddLabel(instruction, "InstructionText", "", {0, 120}, {1500, 400});
+        &UiBuilder::AddLabel(instruction, "InstructionText", "", {0, 100}, {1500, 340});
     t_.InstructionText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
     Button& letsGo = UiBuilder::AddButton(instruction, "LetsGoButton", "LET'S GO", {0, -300});
     letsGo.Bind("OnLetsGoButtonClick", [t] { t->OnLetsGoButtonClick(); });
@@ -253,6 +262,7 @@ class Builder {
 
     GameObject& skip = UiBuilder::AddPanel(canvas, "SkipPanel", kPanelBackdrop, false);
     t_.SkipPanel = &skip;
+    UiBuilder::AddCard(skip, "SkipCard", {0, 0}, {1500, 640});
     UiBuilder::AddLabel(skip, "SkipPanelText", "Skip the tutorial by watching a video?", {0, 150},
                         {1400, 200}, UiBuilder::kTitleFontSize);
     UiBuilder::AddButton(skip, "SkipYesButton", "YES", {-300, -150})
@@ -276,7 +286,10 @@ class Builder {
     Anchor(camera.Object(), {1, 1}, {-170, -215});
     camera.Bind("OnChangeCameraButtonClick", [t] { t->OnChangeCameraButtonClick(); });
     AddArrow(camera.Object(), {-300, 0}, Icon::Right);
-    // On the button, so that it shows with it.
+    // On the button, so that it shows with it, on a badge as in the levels.
+    Image& badge = *UiBuilder::AddCard(camera.Object(), "CameraNumberBadge", {-180, 0}, {80, 90})
+                        .GetComponent<Image>();
+    badge.RaycastTarget = false;
     cameraNumber_ =
         &UiBuilder::AddLabel(camera.Object(), "CameraNumberText", "1", {-180, 0}, {80, 80});
     cameraNumber_->Face = Text::FontFace::Mono;
@@ -439,38 +452,63 @@ class Builder {
     canvas.SetActive(false);
     t_.TutorialCompleteCanvas = &canvas;
     Tutorial* t = &t_;
-    UiBuilder::AddPanel(canvas, "TutorialCompleteBackdrop", kPanelBackdrop);
-    UiBuilder::AddLabel(canvas, "TutorialCompleteTitle", "TUTORIAL COMPLETE", {0, 380}, {1200, 140},
-                        UiBuilder::kTitleFontSize);
+    // Right of the big banner, which covers the bottom-left corner, as a level's results.
+    constexpr float x = 145;
+    UiBuilder::AddPanel(canvas, "TutorialCompleteBackdrop", kResultsVeil);
+    UiBuilder::AddCard(canvas, "TutorialCompleteCard", {x, 250}, {1000, 330});
+    Text& title = UiBuilder::AddTitle(canvas, "TutorialCompleteTitle", "Tutorial complete",
+                                      {x, 350}, {940, 110});
+    title.Icon = Icon::Trophy;
+    title.Color = UiPalette::Coin;
     t_.TutorialCompleteEffects = &Object(world_, "TutorialCompleteEffects", &canvas, {}, false);
     t_.TutorialCompleteEffects->AddComponent<RectTransform>().Stretch();
-    t_.TutorialCompleteEffects->AddComponent<ParticleSystem>().Kind =
-        ParticleSystem::Effect::Confetti;
+    auto& confetti = t_.TutorialCompleteEffects->AddComponent<ParticleSystem>();
+    confetti.Kind = ParticleSystem::Effect::Confetti;
+    confetti.RealTime = true;
 
     GameObject& offer = UiBuilder::AddPanel(canvas, "DoubleRewardPanel", kClear);
     t_.DoubleRewardPanel = &offer;
-    t_.WatchAdText = &UiBuilder::AddLabel(offer, "WatchAdText", "2X", {0, 120}, {400, 160},
-                                          UiBuilder::kTitleFontSize)
-                          .Object();
-    // Right of the big banner, which covers the bottom-left corner.
-    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-110, -150})
+    UiBuilder::AddLabel(offer, "DoubleRewardMessage", "Watch a video to multiply your reward",
+                        {x, 250}, {900, 60})
+        .Color = UiPalette::Muted;
+    Text& multiplier = UiBuilder::AddLabel(offer, "WatchAdText", "2X", {x, 150}, {400, 130}, 88);
+    multiplier.Face = Text::FontFace::Bold;
+    multiplier.Color = UiPalette::Coin;
+    t_.WatchAdText = &multiplier.Object();
+    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-110, -150},
+                         UiBuilder::kButtonSize, UiPalette::Go, Icon::Video)
         .Bind("OnGetRewardClick", [t] { t->OnGetRewardClick(); });
-    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {400, -150})
+    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {400, -150},
+                         UiBuilder::kButtonSize, UiPalette::Raised, Icon::Close)
         .Bind("OnCloseDoubleRewardPanel", [t] { t->OnCloseDoubleRewardPanel(); });
 
     GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);
     t_.TutorialCompletePanel = &done;
-    t_.TotalRewardText =
-        &UiBuilder::AddLabel(done, "TotalRewardText", std::to_string(t_.TutorialReward), {0, 120},
-                             {600, 140}, UiBuilder::kTitleFontSize);
-    UiBuilder::AddButton(done, "NextButton", "NEXT", {0, -200}).Bind("OnNextButtonClick", [t] {
-      t->OnNextButtonClick();
-    });
-    t_.Coins = &UiBuilder::AddBox(done, "Coins", {0, 0}, {200, 200}, kGlow);
+    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 120, 200}, {300, 80}).Align =
+        Text::Alignment::Left;
+    t_.TotalRewardText = &UiBuilder::AddLabel(
+        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 180, 200}, {300, 100}, 64);
+    t_.TotalRewardText->Face = Text::FontFace::Mono;
+    t_.TotalRewardText->Color = UiPalette::Coin;
+    UiBuilder::AddButton(done, "NextButton", "NEXT", {x, -150}, UiBuilder::kButtonSize,
+                         UiPalette::Go, Icon::Next)
+        .Bind("OnNextButtonClick", [t] { t->OnNextButtonClick(); });
+    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 400, 200}, {90, 90}, Color::White());
+    t_.Coins->GetComponent<Image>()->Picture = InterfaceArt::Of(world_).Coin();
     t_.Coins->SetActive(false);
   }
 
   // --- cameras and buses -----------------------------------------------------------------------
+  // Under the completion every camera is off: the course's last view stays, bus and all.
+  void LastView() {
+    GameObject& camera = Object(world_, "LastViewCamera", nullptr);
+    camera.AddComponent<Camera>().Depth = -100;
+    auto& last = camera.AddComponent<LastViewCamera>();
+    last.Subjects = t_.Buses;
+    last.StandIn = &Object(world_, "LastViewBus", nullptr, {}, false);
+    last.StandIn->AddComponent<ModelRenderer>();
+  }
+
   void VehicleCamera() {
     GameObject& chase = Object(world_, "VehicleCamera", nullptr, {0, 5, -14}, false);
     chase.AddComponent<Camera>();
