@@ -36,30 +36,6 @@ void PedestrianCrowd::FixedUpdate() {
   Step(static_cast<float>(GetWorld().GetTime().FixedDeltaTime()));
 }
 
-// Pavements stop where a junction's square begins, as the streets are laid. The network does
-// not change while the scene lives, so every node's trim is worked out once: looking them up
-// per person and step went through every road of the town.
-float PedestrianCrowd::Trim(int node) const {
-  if (trimmedFor_ != Network.get()) {
-    const auto& nodes = Network->Nodes();
-    std::vector<int> roads(nodes.size(), 0);
-    std::vector<float> half(nodes.size(), 0);
-    for (const RoadNetwork::Road& r : Network->Roads()) {
-      const float width = Network->LaneWidth() * static_cast<float>(r.Lanes);
-      for (int end : {r.From, r.To}) {
-        ++roads[end];
-        half[end] = std::max(half[end], width);
-      }
-    }
-    trims_.assign(nodes.size(), 0);
-    for (std::size_t n = 0; n < nodes.size(); ++n) {
-      if (nodes[n].Kind == RoadNetwork::NodeKind::Junction && roads[n] >= 3) trims_[n] = half[n];
-    }
-    trimmedFor_ = Network.get();
-  }
-  return trims_[node];
-}
-
 void PedestrianCrowd::PavementOf(int road, float side, Vector3& from, Vector3& to, float& start,
                                  float& end) const {
   const RoadNetwork::Road& r = Network->Roads()[road];
@@ -70,8 +46,9 @@ void PedestrianCrowd::PavementOf(int road, float side, Vector3& from, Vector3& t
   const float offset = Network->LaneWidth() * static_cast<float>(r.Lanes) + PavementWidth / 2;
   from = a + right * (side * offset);
   to = b + right * (side * offset);
-  start = Trim(r.From) + PavementWidth / 2;
-  end = FlatDistance(a, b) - Trim(r.To) - PavementWidth / 2;
+  // Pavements stop where a junction's square begins, as the streets are laid.
+  start = Network->SquareHalf(r.From) + PavementWidth / 2;
+  end = FlatDistance(a, b) - Network->SquareHalf(r.To) - PavementWidth / 2;
 }
 
 const PedestrianCrowd::Pavement& PedestrianCrowd::PavementFor(int road, float side) const {

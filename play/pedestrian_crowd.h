@@ -50,7 +50,6 @@ class PedestrianCrowd : public Component {
     float Start = 0, End = 0;
   };
   bool Place(std::size_t i, float nearest, float farthest);
-  float Trim(int node) const;
   // Every road's two pavements are worked out once for the network and width in use: each
   // person asks for theirs several times a step.
   const Pavement& PavementFor(int road, float side) const;
@@ -63,8 +62,6 @@ class PedestrianCrowd : public Component {
   Random random_;
   bool placed_ = false;
   std::uint64_t steps_ = 0;
-  mutable const RoadNetwork* trimmedFor_ = nullptr;
-  mutable std::vector<float> trims_;
   mutable const RoadNetwork* pavedFor_ = nullptr;
   mutable float pavedWidth_ = 0;
   mutable std::vector<Pavement> pavements_;  // road by road: left side, then right

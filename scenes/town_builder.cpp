@@ -25,7 +25,6 @@ constexpr float kPi = 3.14159265f;
 struct Street {
   struct Node {
     std::vector<int> Roads;
-    float Half = 0;  // the widest half carriageway meeting here
   };
   const RoadNetwork& Net;
   std::vector<Node> Nodes;
@@ -36,7 +35,6 @@ struct Street {
       for (int end : {road.From, road.To}) {
         Node& n = Nodes[static_cast<std::size_t>(end)];
         n.Roads.push_back(static_cast<int>(k));
-        n.Half = std::max(n.Half, net.LaneWidth() * static_cast<float>(road.Lanes));
       }
     }
   }
@@ -44,11 +42,9 @@ struct Street {
   RoadNetwork::NodeKind Kind(int node) const {
     return Net.Nodes()[static_cast<std::size_t>(node)].Kind;
   }
-  // Lanes stop short of a crossing of three or more roads; the junction's own square is there.
-  float Trim(int node) const {
-    const Node& n = Nodes[static_cast<std::size_t>(node)];
-    return Kind(node) == RoadNetwork::NodeKind::Junction && n.Roads.size() >= 3 ? n.Half : 0;
-  }
+  // The road stops short of a crossing of three or more roads; the junction's own square is
+  // there.
+  float Trim(int node) const { return Net.SquareHalf(node); }
 };
 
 float HeadingOf(Vector3 d) {
@@ -101,8 +97,9 @@ void Junction(ContentObjectBuilder& b, GameObject& parent, const Street& s, int 
   const Vector3 other = s.At(first.From == index ? first.To : first.From);
   GameObject& o =
       b.Make(s.Net.Nodes()[static_cast<std::size_t>(index)].Id, &parent, at, HeadingOf(other - at));
-  b.Surface(o, "Asphalt", "asphalt", {}, 0, 2 * n.Half, 2 * n.Half, 0.021f);
-  const float c = n.Half + pavement / 2;
+  const float half = s.Trim(index);
+  b.Surface(o, "Asphalt", "asphalt", {}, 0, 2 * half, 2 * half, 0.021f);
+  const float c = half + pavement / 2;
   for (float x : {-c, c}) {
     for (float z : {-c, c}) {
       b.Surface(o, "PavementCorner", "pavement", {x, 0, z}, 0, pavement, pavement, kPavementLift);
@@ -136,10 +133,8 @@ void Streets(ContentObjectBuilder& b, GameObject& city, const Street& s, float p
   }
   std::vector<bool> seen(s.Nodes.size(), false);
   for (std::size_t i = 0; i < s.Nodes.size(); ++i) {
-    const auto& n = s.Nodes[i];
     const auto kind = s.Kind(static_cast<int>(i));
-    if (kind == RoadNetwork::NodeKind::Junction && n.Roads.size() >= 3)
-      Junction(b, roads, s, static_cast<int>(i), pavement);
+    if (s.Trim(static_cast<int>(i)) > 0) Junction(b, roads, s, static_cast<int>(i), pavement);
     if (kind != RoadNetwork::NodeKind::Roundabout || seen[i]) continue;
     // The ring: roundabout nodes joined by one-way roads.
     std::vector<int> ring;

@@ -126,6 +126,19 @@ float RoadNetwork::Setback(int node) const {
   return static_cast<float>(widest) * laneWidth_ + kTurnRoom;
 }
 
+float RoadNetwork::SquareHalf(int node) const {
+  const auto& roads = roadsAt_[static_cast<std::size_t>(node)];
+  if (nodes_[static_cast<std::size_t>(node)].Kind != NodeKind::Junction || roads.size() < 3) {
+    return 0;
+  }
+  float half = 0;
+  for (int r : roads) {
+    half =
+        std::max(half, laneWidth_ * static_cast<float>(roads_[static_cast<std::size_t>(r)].Lanes));
+  }
+  return half;
+}
+
 void RoadNetwork::BuildLanes() {
   lanesInto_.resize(nodes_.size());
   for (std::size_t r = 0; r < roads_.size(); ++r) {

@@ -100,6 +100,10 @@ class RoadNetwork {
   std::span<const int> TurnsInto(int lane) const;
   // Lanes ending at `node`.
   std::span<const int> LanesInto(int node) const;
+  // How far a junction's square reaches from its centre along each of its roads: the widest
+  // half carriageway meeting there where three or more roads cross, 0 at any other node. The
+  // drawn streets, their kerbs and the pavements stop there.
+  float SquareHalf(int node) const;
   std::optional<int> FindNode(const std::string& id) const;
   std::optional<int> FindRoad(const std::string& id) const;
   bool Empty() const { return lanes_.empty(); }

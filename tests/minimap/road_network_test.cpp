@@ -61,6 +61,10 @@ TEST(RoadNetworkTest, LanesRunRightOfTheCentrelineAndStopShortOfJunctions) {
   EXPECT_FLOAT_EQ(north.Speed, 40 / 3.6f);
   const auto& south = net.Lanes()[LaneOf(net, "J0_1", "J0_0")];
   EXPECT_FLOAT_EQ(south.Start.x, -1.75f);
+  // The square the streets and pavements stop at: only where three or more roads meet.
+  EXPECT_EQ(net.SquareHalf(*net.FindNode("J0_0")), 0);
+  EXPECT_FLOAT_EQ(net.SquareHalf(*net.FindNode("J0_1")), 3.5f);
+  EXPECT_FLOAT_EQ(net.SquareHalf(*net.FindNode("J1_1")), 3.5f);
 }
 
 TEST(RoadNetworkTest, TurnsFollowOneWaysNoTurnsAndDeadEnds) {
