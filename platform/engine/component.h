@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/coroutine.h"
+#include "platform/engine/type_key.h"
 
 namespace sb {
 
@@ -73,6 +74,7 @@ class Component {
   virtual void LateUpdate();
 
   GameObject* object_ = nullptr;
+  TypeKey typeKey_ = nullptr;  // of the class it was made as (GameObject::AddComponent)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -61,13 +61,22 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->typeKey_ = TypeKeyOf<T>();
     AttachComponent(std::move(c));
     return ref;
   }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = As<T>(*c); t && !c->destroyed_) return t;
+    }
+    return nullptr;
+  }
+  // The first component of type T for which `accept` holds.
+  template <class T, class F>
+  T* GetComponentWhere(F&& accept) const {
+    for (const auto& c : components_) {
+      if (auto* t = As<T>(*c); t && !c->destroyed_ && accept(*t)) return t;
     }
     return nullptr;
   }
@@ -75,7 +84,7 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = As<T>(*c); t && !c->destroyed_) out.push_back(t);
     }
     return out;
   }
@@ -108,6 +117,15 @@ class GameObject {
 
  private:
   friend class World;
+  // A final class is matched by its key alone: a dynamic_cast that misses compares type names.
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_final_v<T>) {
+      return c.typeKey_ == TypeKeyOf<T>() ? static_cast<T*>(&c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(&c);
+    }
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <typeindex>
 #include <unordered_map>
+
+#include "platform/engine/type_key.h"
 
 namespace sb {
 
@@ -12,23 +13,23 @@ class InstanceRegistry {
  public:
   template <class T>
   T* Get() const {
-    auto it = map_.find(std::type_index(typeid(T)));
+    auto it = map_.find(TypeKeyOf<T>());
     return it == map_.end() ? nullptr : static_cast<T*>(it->second);
   }
   template <class T>
   void Set(T* instance) {
-    map_[std::type_index(typeid(T))] = instance;
+    map_[TypeKeyOf<T>()] = instance;
   }
   // Forgets `instance` only if it is the recorded one.
   template <class T>
   void Clear(const T* instance) {
-    auto it = map_.find(std::type_index(typeid(T)));
+    auto it = map_.find(TypeKeyOf<T>());
     if (it != map_.end() && it->second == instance) map_.erase(it);
   }
   void ClearAll() { map_.clear(); }
 
  private:
-  std::unordered_map<std::type_index, void*> map_;
+  std::unordered_map<TypeKey, void*> map_;
 };
 
 }  // namespace sb

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/service.h"
+#include "platform/engine/type_key.h"
 
 namespace sb {
 
@@ -22,21 +22,19 @@ class ServiceRegistry {
   Impl& Add(std::unique_ptr<Impl> service) {
     Impl& ref = *service;
     Remove<Interface>();
-    entries_.push_back({std::type_index(typeid(Interface)), std::move(service)});
+    entries_.push_back({TypeKeyOf<Interface>(), std::move(service)});
     return ref;
   }
   template <class Interface>
   Interface* Get() const {
     for (const auto& e : entries_) {
-      if (e.type == std::type_index(typeid(Interface)))
-        return static_cast<Interface*>(e.service.get());
+      if (e.type == TypeKeyOf<Interface>()) return static_cast<Interface*>(e.service.get());
     }
     return nullptr;
   }
   template <class Interface>
   void Remove() {
-    std::erase_if(entries_,
-                  [](const Entry& e) { return e.type == std::type_index(typeid(Interface)); });
+    std::erase_if(entries_, [](const Entry& e) { return e.type == TypeKeyOf<Interface>(); });
   }
   template <class F>
   void ForEach(F&& f) const {
@@ -49,7 +47,7 @@ class ServiceRegistry {
 
  private:
   struct Entry {
-    std::type_index type;
+    TypeKey type;
     std::unique_ptr<Service> service;
   };
   std::vector<Entry> entries_;

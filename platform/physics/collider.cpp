@@ -9,9 +9,9 @@ namespace sb {
 
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const GameObject* o = &Object(); o; o = o->Parent()) {
-    for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
-      if (rb->IsActiveAndEnabled()) return rb;
-    }
+    if (Rigidbody* rb = o->GetComponentWhere<Rigidbody>(
+            [](const Rigidbody& r) { return r.IsActiveAndEnabled(); }))
+      return rb;
   }
   return nullptr;
 }

@@ -16,7 +16,7 @@ class Physics;
 // moving the transform of a dynamic body teleports it. A kinematic body is frozen against
 // physics: it follows its transform, pushes dynamic bodies and still meets triggers.
 // The fields take effect at the next physics step.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   float Mass = 1;  // kg
   bool UseGravity = true;
