@@ -136,7 +136,11 @@ void BulletPhysics::Impl::ApplySettings(BodyRecord& b) {
       if (!b.kinematic) PlaceBodyAtTransform(b);
     }
     body.updateInertiaTensor();
-    const int mask = b.solids.empty() ? 0 : bf::kEverything;
+    // A kinematic body is pushed by nothing and pushes only moving bodies: its pairs with static
+    // geometry would be collided every step for no effect (triggers keep seeing it).
+    const int mask = b.solids.empty() ? 0
+                     : b.kinematic    ? bf::kEverything & ~bf::kStaticSolid
+                                      : bf::kEverything;
     world_.addRigidBody(&body, bf::kBodySolid, mask);
     b.inWorld = true;
     body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -176,12 +180,44 @@ void BulletPhysics::Impl::RemoveBody(BodyRecord& b) {
 
 void BulletPhysics::Impl::PlaceBodyAtTransform(BodyRecord& b) {
   const Transform& t = b.rb->GetTransform();
+  const Vector3 from = b.writtenPosition;
   b.writtenPosition = t.Position();
   b.writtenRotation = t.Rotation();
   const btTransform bt = ToBullet(b.writtenPosition, b.writtenRotation);
   b.body->setWorldTransform(bt);
   b.body->setInterpolationWorldTransform(bt);
-  if (b.inWorld) world_.updateSingleAabb(b.body.get());
+  if (!b.inWorld) return;
+  if (b.kinematic && !b.placePending) {
+    PlaceKinematicBounds(b, ToBullet(b.writtenPosition - from));
+  } else {
+    world_.updateSingleAabb(b.body.get());
+  }
+}
+
+// The broadphase collides a body with the whole static tree each time it leaves the bounds kept
+// for it, which its own margin of 5 cm makes every step for a car on the move: most of what the
+// town's traffic cost. A moving kinematic body is therefore given bounds that reach the
+// distance of kLookAheadSteps steps ahead along its motion, and kept there until it leaves them.
+// The pairs found are the same or more (Bullet keeps a pair while the bounds overlap, and the
+// narrow phase decides contact), so what touches what does not change.
+void BulletPhysics::Impl::PlaceKinematicBounds(BodyRecord& b, const btVector3& step) {
+  btRigidBody& body = *b.body;
+  btVector3 lo, hi;
+  body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+  if (proxy && proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) return;
+  // A jump (a car put back at the start of its lane) is a teleport, not a motion to foresee.
+  const btVector3 ahead =
+      step.length2() < kLongestStep * kLongestStep ? step * kLookAheadSteps : btVector3(0, 0, 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (ahead[axis] < 0) lo[axis] += ahead[axis];
+    if (ahead[axis] > 0) hi[axis] += ahead[axis];
+  }
+  broadphase_.setAabb(body.getBroadphaseHandle(), lo, hi, &dispatcher_);
 }
 
 void BulletPhysics::Impl::SyncPoses() {

@@ -175,6 +175,9 @@ class BulletPhysics::Impl {
 
   // --- poses ------------------------------------------------------------------------
   void PlaceBodyAtTransform(BodyRecord& b);
+  void PlaceKinematicBounds(BodyRecord& b, const btVector3& step);
+  static constexpr float kLookAheadSteps = 8;
+  static constexpr float kLongestStep = 1;  // metres per step (50 m/s) still counted as motion
   void SyncPoses();
   void ApplyBodyRequests();
   void WriteBack();
