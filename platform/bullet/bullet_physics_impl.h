@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/bullet/bullet_physics.h"
+#include "platform/bullet/bullet_step_world.h"
 #include "platform/bullet/bullet_vehicle.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -214,7 +215,7 @@ class BulletPhysics::Impl {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  BulletStepWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by id
   std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by id

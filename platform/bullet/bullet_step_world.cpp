@@ -1,0 +1,65 @@
+#include "platform/bullet/bullet_step_world.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/bullet/moving_island_manager.h"
+
+namespace sb {
+
+BulletStepWorld::BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                 btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // The base class made its island manager this way and frees it the same way (its destructor
+  // is virtual).
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* memory = btAlignedAlloc(sizeof(MovingIslandManager), 16);
+  m_islandManager = new (memory) MovingIslandManager(m_nonStaticRigidBodies);
+}
+
+void BulletStepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  if (body->isStaticObject() && !body->hasContactResponse()) triggers_.push_back(body);
+}
+
+void BulletStepWorld::removeRigidBody(btRigidBody* body) {
+  std::erase(triggers_, body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+const std::vector<btCollisionObject*>& BulletStepWorld::Awake() {
+  awake_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+  }
+  for (btCollisionObject* o : triggers_) {
+    if (o->isActive()) awake_.push_back(o);
+  }
+  std::sort(awake_.begin(), awake_.end(),
+            [](const btCollisionObject* a, const btCollisionObject* b) {
+              return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+  return awake_;
+}
+
+void BulletStepWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  for (btCollisionObject* o : Awake()) updateSingleAabb(o);
+}
+
+void BulletStepWorld::saveKinematicState(btScalar timeStep) {
+  // Each body's own state only: the order does not matter here.
+  auto save = [timeStep](btCollisionObject* o) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  };
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) save(m_nonStaticRigidBodies[i]);
+  for (btCollisionObject* o : triggers_) save(o);
+}
+
+}  // namespace sb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace sb {
+
+// Bullet's dynamics world with its per-step loops over every collision object cut down to the
+// objects they act on. Bullet visits each object of the world up to four times a step (bounds,
+// kinematic velocities and twice for islands) although only moving bodies and triggers are ever
+// touched: with the town's thousands of still blocks those loops were a tenth of a run. Static
+// solids sleep from the moment they are added (Bullet's rule), are never woken (a static object
+// ignores `activate`) and are moved only by the physics service, which refreshes their bounds
+// itself; so the objects visited here, in the world's array order as before, are the moving
+// bodies and the always-awake triggers, and every step does exactly what Bullet's would.
+class BulletStepWorld : public btDiscreteDynamicsWorld {
+ public:
+  BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config);
+
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  // The awake objects a step must look at, in the world's array order.
+  const std::vector<btCollisionObject*>& Awake();
+
+  std::vector<btCollisionObject*> triggers_;  // static-flagged objects without contact response
+  std::vector<btCollisionObject*> awake_;
+};
+
+}  // namespace sb
