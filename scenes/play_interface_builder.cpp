@@ -170,6 +170,15 @@ struct Ui {
                      Vector2 size = {220, 14}) {
     return ControlLook::Lamp(parent, name, at, active, size);
   }
+  // A pointing hand under a button's corner, its finger on the button: "press here".
+  GameObject& Hand(const std::string& name, GameObject& parent, Vector2 at) {
+    GameObject& o = Element(name, parent, kCentre, at, {90, 90}, false);
+    Text& hand = o.AddComponent<Text>();
+    hand.Icon = Icon::Hand;
+    hand.FontSize = 72;
+    hand.Face = Text::FontFace::Bold;  // on a faint shadow, so it reads over the street
+    return o;
+  }
   GameObject& Button(const std::string& name, GameObject& parent, Vector2 at,
                      const std::string& operation, const std::string& argument,
                      std::function<void()> call, Vector2 anchor = kCentre, Vector2 size = kButton) {
@@ -271,8 +280,7 @@ void BuildFlow(Ui& b, GameObject& canvas) {
       &b.Op("OpenGateButton", *ui.PlayPanel, {-200, -80}, "OnOpenBusDoorButtonClick",
             &PlaySceneUI::OnOpenBusDoorButtonClick, kCentre, {340, 120});
   ui.OpenGateButton->SetActive(false);
-  ui.AnimatedHandForDoor =
-      &b.Marker("AnimatedHandForDoor", *ui.PlayPanel, {-80, -165}, false, {60, 60});
+  ui.AnimatedHandForDoor = &b.Hand("AnimatedHandForDoor", *ui.PlayPanel, {-80, -165});
   ui.AutoParkButton = &b.Op("AutoParkButton", *ui.PlayPanel, {200, -80}, "OnAutoParkButtonClick",
                             &PlaySceneUI::OnAutoParkButtonClick, kCentre, {340, 120});
   ui.AutoParkButton->SetActive(false);
@@ -293,8 +301,7 @@ void BuildFlow(Ui& b, GameObject& canvas) {
                                &PlaySceneUI::OnEngineStartButtonClick, kCentre, {480, 130});
   ui.EngineStartButton->SetActive(false);
   UiBuilder::PopIn(*ui.EngineStartButton);
-  ui.AnimatedHandForEngine =
-      &b.Marker("AnimatedHandForEngine", *ui.EngineStartButton, {200, -70}, false, {60, 60});
+  ui.AnimatedHandForEngine = &b.Hand("AnimatedHandForEngine", *ui.EngineStartButton, {200, -70});
 
   ui.InstructionPanel = &b.Panel("InstructionPanel", canvas);
   ui.InstructionPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0.2f};

@@ -58,6 +58,7 @@ struct Icon {
   static constexpr const char* Info = "\uf05a";
   static constexpr const char* Wifi = "\uf1eb";
   static constexpr const char* Download = "\uf019";
+  static constexpr const char* Hand = "\uf25a";  // a pointing hand: "press here"
 
   static constexpr std::array kAll{
       Play,     Pause,         Settings,       Sound,   SoundOff, Camera, Headlights, Door,
@@ -66,7 +67,7 @@ struct Icon {
       Share,    Rate,          More,           Privacy, Exit,     Cart,   Bus,        Left,
       Right,    Down,          Traffic,        Map,     Arrow,    Wheel,  Tilt,       Buttons,
       Graphics, Parking,       Building,       Child,   Clock,    Gauge,  Engine,     Trophy,
-      Info,     Wifi,          Download};
+      Info,     Wifi,          Download,       Hand};
 };
 
 }  // namespace sb
