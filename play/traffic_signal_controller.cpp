@@ -45,12 +45,16 @@ TrafficLight::Colour TrafficSignalController::LightFor(int node, int road) const
   if (node < 0 || node >= static_cast<int>(cycleAt_.size()) || cycleAt_[node] < 0) {
     return TrafficLight::Colour::Green;
   }
-  return cycles_[cycleAt_[node]].StateFor(road, time_);
+  const auto cycle = static_cast<std::size_t>(cycleAt_[node]);
+  return cycle < now_.size() ? cycles_[cycle].StateFor(road, now_[cycle])
+                             : cycles_[cycle].StateFor(road, time_);
 }
 
 void TrafficSignalController::Advance(double dt) {
   Prepare();
   time_ += dt;
+  now_.resize(cycles_.size());
+  for (std::size_t c = 0; c < cycles_.size(); ++c) now_[c] = cycles_[c].At(time_);
   for (TrafficLight* light : Lights) {
     if (!light) continue;
     const TrafficLight::Colour now = LightFor(light->Node, light->Road);

@@ -32,7 +32,8 @@ class TrafficSignalController : public Component {
   void Prepare();
 
   std::vector<TrafficSignalCycle> cycles_;
-  std::vector<int> cycleAt_;  // index into cycles_ by node, or -1
+  std::vector<TrafficSignalCycle::Moment> now_;  // each cycle's moment at time_
+  std::vector<int> cycleAt_;                     // index into cycles_ by node, or -1
   std::shared_ptr<const RoadNetwork> preparedFor_;
   double time_ = 0;
 };

@@ -46,22 +46,29 @@ TrafficSignalCycle::TrafficSignalCycle(const RoadNetwork& network, int node, dou
   }
 }
 
-TrafficLight::Colour TrafficSignalCycle::StateFor(int road, double time) const {
+TrafficSignalCycle::Moment TrafficSignalCycle::At(double time) const {
   const double slot = kGreen + kAmber + kAllRed;
   const double cycle = CycleLength();
-  if (cycle <= 0) return TrafficLight::Colour::Green;
+  if (cycle <= 0) return {};
   double t = std::fmod(time + offset_, cycle);
   if (t < 0) t += cycle;
-  const auto current = static_cast<std::size_t>(t / slot);
+  const auto current = std::min(static_cast<int>(t / slot), PhaseCount() - 1);
+  const double into = t - slot * current;
+  if (into < kGreen) return {current, TrafficLight::Colour::Green};
+  if (into < kGreen + kAmber) return {current, TrafficLight::Colour::Amber};
+  return {current, TrafficLight::Colour::Red};
+}
+
+TrafficLight::Colour TrafficSignalCycle::StateFor(int road, Moment moment) const {
   for (std::size_t p = 0; p < phases_.size(); ++p) {
     if (std::find(phases_[p].begin(), phases_[p].end(), road) == phases_[p].end()) continue;
-    if (p != current) return TrafficLight::Colour::Red;
-    const double into = t - slot * static_cast<double>(p);
-    if (into < kGreen) return TrafficLight::Colour::Green;
-    if (into < kGreen + kAmber) return TrafficLight::Colour::Amber;
-    return TrafficLight::Colour::Red;
+    return static_cast<int>(p) == moment.Phase ? moment.Colour : TrafficLight::Colour::Red;
   }
   return TrafficLight::Colour::Green;
+}
+
+TrafficLight::Colour TrafficSignalCycle::StateFor(int road, double time) const {
+  return StateFor(road, At(time));
 }
 
 }  // namespace sb

@@ -23,6 +23,15 @@ class TrafficSignalCycle {
   // The light shown at `time` to cars coming in on `road`; green for a road not signalled here.
   TrafficLight::Colour StateFor(int road, double time) const;
 
+  // Which phase has its turn at a moment and what its light shows (the others show red).
+  struct Moment {
+    int Phase = -1;
+    TrafficLight::Colour Colour = TrafficLight::Colour::Green;
+  };
+  Moment At(double time) const;
+  // The light for `road` at `moment`: worked out once a step, a moment serves every car.
+  TrafficLight::Colour StateFor(int road, Moment moment) const;
+
  private:
   int node_;
   double offset_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/animation/animator.h"
+#include "platform/bullet/bullet_physics.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -20,6 +21,7 @@
 #include "platform/minimap/road_network.h"
 #include "platform/minimap/road_network_loader.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_renderer.h"
 #include "play/pedestrian.h"
@@ -358,6 +360,7 @@ TEST_F(TrafficTest, TheTrafficFollowsTheBusRoundTheTown) {
 // Only the cars near the bus carry a body: those the bus can meet are solid, the rest of the
 // town's traffic costs the physics nothing, and a car gets its body back as the bus comes near.
 TEST_F(TrafficTest, CarsNearTheBusAreSolidAndTheOthersHaveNoBody) {
+  Physics& physics = world.Services().Add<Physics>(std::make_unique<BulletPhysics>());
   Build(40, 0, 0);
   // (the distances below are to the bus object, its box centre is half a metre off it)
   busBox->GetTransform().SetPosition(network->Nodes()[*network->FindNode("J2_2")].Position);
@@ -378,6 +381,12 @@ TEST_F(TrafficTest, CarsNearTheBusAreSolidAndTheOthersHaveNoBody) {
       }
       solid += d < 79;
       bodiless += d > 101;
+      // What the physics sees: a ray down onto the car meets it only while it is solid.
+      if (step % 10 == 0 && (d < 79 || d > 101)) {
+        const auto hit =
+            physics.Raycast(car->GetTransform().Position() + Vector3{0, 5, 0}, {0, -1, 0}, 10);
+        EXPECT_EQ(hit && hit->HitCollider == box, d < 79) << "a car " << d << " m away";
+      }
     }
   }
   EXPECT_GT(solid, 100);
