@@ -37,6 +37,9 @@ constexpr float kBackOff = 6;            // metres backed off when stuck
 // slowly, as a driver edges past a car that lets them through.
 constexpr double kPatienceSeconds = 5;
 constexpr float kEdgingSpeed = 1.5f;
+constexpr float kEdgingGap = 0.8f;  // metres from the bumper: edging goes no closer
+// A wait (or a push) that stops for less than this goes on as the same one.
+constexpr double kStillBlocked = 1;
 constexpr float kInTheWay = 2.6f;  // metres from the route's centre: in the bus's way
 // Turning round: begun this far (rear axle) before the path turns back, at walking pace; a
 // leg ends this close to something solid, and a reverse leg after this many metres.
@@ -178,7 +181,8 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   if (network && route.Found) FindSignals(world, *network, route.Lanes);
 }
 
-const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed) const {
+const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed,
+                                     float& gap) const {
   auto* physics = world.Services().Get<Physics>();
   if (!physics) return nullptr;
   const Transform& t = bus.GetTransform();
@@ -198,6 +202,7 @@ const GameObject* BusDriver::Blocker(World& world, const CarController& bus, flo
       // Moving things (cars and people carry a body) count only on the bus's own way: not a
       // car in the other lane of a bend or on the road beyond a car park's fence.
       if (tracker_.DistanceFromPathAhead(hit.Point, range + 8) > kInTheWay) continue;
+      gap = hit.Distance;
       return &c->Object();
     }
   }
@@ -332,29 +337,40 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
       if (limit < 0.05f) waiting_ = "a red light";
     }
   }
+  const float wanted = speed;
+  bool nose = false;  // standing nose to nose with something that waits too
   if (!reversing_ && c.Remaining > 15) {
-    const GameObject* blocker = Blocker(world, *bus, std::fabs(v.Speed));
-    if (blocker != blocker_) {
-      blocker_ = blocker;
-      blockedSince_ = now;
-    }
+    float gap = 0;
+    const GameObject* blocker = Blocker(world, *bus, std::fabs(v.Speed), gap);
     if (blocker) {
+      // The same wait while the thing ahead only drops out of sight for a moment (a ray past
+      // its corner): a wait that began anew each time would never run out of patience.
+      if (now - blockedAt_ > kStillBlocked) blockedSince_ = now;
+      blockedAt_ = now;
+      // After a while edge on at walking pace (a car that waits for the bus may stand beside
+      // its way rather than on it), but not into the thing itself.
       const bool patient = now - blockedSince_ < kPatienceSeconds;
-      speed = patient ? 0.0f : std::min(speed, kEdgingSpeed);
+      const bool touching = gap < kEdgingGap;
+      speed = patient || touching ? 0.0f : std::min(speed, kEdgingSpeed);
+      nose = touching && now - blockedSince_ > 2 * kPatienceSeconds;
       waiting_ = (patient ? "" : "edging past ") + blocker->Path();
     }
   }
   Apply(world, *bus, c.Steer, speed, reversing_);
 
-  // Pushing against something that does not give (a kerb, a post): back off a little and try
-  // again from there, as a driver does.
+  // Pushing against something that does not give (a kerb, a post), or standing nose to nose
+  // with a car that waits for the bus: back off a little and try again from there, as a
+  // driver does (backing off lets the car by).
   const bool pushing = speed > 0.5f && std::fabs(v.Speed) < 0.3f;
-  if (!pushing) {
+  if (pushing) pushedAt_ = now;
+  if (!pushing && now - pushedAt_ > kStillBlocked) {
     stuckSince_ = -1;
   } else if (stuckSince_ < 0) {
     stuckSince_ = now;
-  } else if (now - stuckSince_ > kPushingSeconds) {
+  }
+  if (nose || (stuckSince_ >= 0 && now - stuckSince_ > kPushingSeconds && wanted > 0.5f)) {
     stuckSince_ = -1;
+    blockedAt_ = -1;
     if (reversing_) {
       reversing_ = false;
       plannedAt_ = -1;

@@ -48,8 +48,8 @@ class BusDriver {
  private:
   void Plan(World& world, const CarController& bus, Vector3 to, Arrival kind, Vector3 bayForward);
   void Apply(World& world, const CarController& bus, float steer, float speed, bool reverse);
-  // The moving thing in the bus's way, or null.
-  const GameObject* Blocker(World& world, const CarController& bus, float speed) const;
+  // The moving thing in the bus's way, or null; `gap`: metres from the bumper to it.
+  const GameObject* Blocker(World& world, const CarController& bus, float speed, float& gap) const;
   const RoadNetwork* Network(World& world);
   // Turning round where the path turns back on itself: forwards on full lock, and backwards on
   // the other lock whenever the nose or the tail runs out of room, until the bus faces the way
@@ -71,9 +71,10 @@ class BusDriver {
   double plannedAt_ = -1;
   float remaining_ = 0;
   std::string waiting_;
-  const GameObject* blocker_ = nullptr;
-  double blockedSince_ = -1;
-  bool reversing_ = false;  // backing off after pushing against something
+  double blockedSince_ = -1;  // the wait for what stands in the way began
+  double blockedAt_ = -1;     // something last stood in the way
+  double pushedAt_ = -1;      // the bus last pushed without moving
+  bool reversing_ = false;    // backing off after pushing against something
   // A gate is driven through along its facing to a point this far beyond it, and the way on
   // from a gate just passed starts from there (a gate's trigger is passed before its centre).
   static constexpr float kGateRunOut = 12;
