@@ -74,6 +74,40 @@ Matrix4 ModelPoser::SwayMatrix(const Pose& pose) {
          Matrix4::Translation(pivot * -1.0f);
 }
 
+const ModelPoser::Rig& ModelPoser::RigOf(const ModelMesh& mesh) {
+  auto [it, added] = rigs_.try_emplace(&mesh);
+  Rig& rig = it->second;
+  if (!added && rig.Roles.size() == mesh.Nodes.size()) return rig;
+  rig = {};
+  rig.Roles.assign(mesh.Nodes.size(), Role::Other);
+  bool radiusFound = false;
+  for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
+    const ModelNode& n = mesh.Nodes[i];
+    const std::string& name = n.Name;
+    Role& role = rig.Roles[i];
+    if (name.rfind("wheel_", 0) == 0) {
+      role = name == "wheel_fl" || name == "wheel_fr" ? Role::FrontWheel : Role::RearWheel;
+      if (!radiusFound && n.Radius > 0.05f) {
+        rig.WheelRadius = n.Radius;
+        radiusFound = true;
+      }
+    } else if (name == "spin") {
+      role = Role::Spin;
+    } else if (name == "leg_l") {
+      role = Role::LegL;
+      if (rig.LegL < 0) rig.LegL = static_cast<int>(i);
+    } else if (name == "leg_r") {
+      role = Role::LegR;
+    } else if (name == "arm_l") {
+      role = Role::ArmL;
+    } else if (name == "arm_r") {
+      role = Role::ArmR;
+    }
+    if (name == "wheel_fl") rig.HasWheels = true;
+  }
+  return rig;
+}
+
 const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const ModelMesh& mesh,
                                            const Scene& scene) {
   State& s = states_[&renderer];
@@ -108,18 +142,12 @@ const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const 
   const bool open = Flag(door, "DoorOpen") || Flag(door, "OpenGate");
   s.Openness = std::clamp(s.Openness + (open ? 1.0f : -1.0f) * kOpenPerSecond * dt, 0.0f, 1.0f);
 
-  const float wheelRadius = [&] {
-    for (const ModelNode& n : mesh.Nodes) {
-      if (n.Name.rfind("wheel_", 0) == 0 && n.Radius > 0.05f) return n.Radius;
-    }
-    return 0.5f;
-  }();
-  s.WheelTurn = std::fmod(s.WheelTurn + s.Speed / wheelRadius * dt, 2 * kPi);
+  const Rig& rig = RigOf(mesh);
+  s.WheelTurn = std::fmod(s.WheelTurn + s.Speed / rig.WheelRadius * dt, 2 * kPi);
   const float steer = car ? car->SteerAngle() : 0;
 
-  const bool walking =
-      Flag(own, "Walk") ||
-      (!car && !mesh.Nodes.empty() && std::abs(s.Speed) > 0.4f && mesh.FindNode("leg_l") >= 0);
+  const bool walking = Flag(own, "Walk") ||
+                       (!car && !mesh.Nodes.empty() && std::abs(s.Speed) > 0.4f && rig.LegL >= 0);
   const bool sitting = Flag(own, "Sit");
   const bool waving = Flag(own, "HighFive");
   const float phase = static_cast<float>(scene.Time) * kStepsPerSecond * kPi;  // a step a half-turn
@@ -130,19 +158,18 @@ const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const 
   for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
     const ModelNode& n = mesh.Nodes[i];
     Matrix4 local = Matrix4::Translation(n.Pivot + n.OpenMove * s.Openness);
-    const std::string& name = n.Name;
-    if (name.rfind("wheel_", 0) == 0) {
-      const bool front = name == "wheel_fl" || name == "wheel_fr";
-      local =
-          local * Rotation({0, front ? steer : 0, 0}) * Rotation({s.WheelTurn * 180 / kPi, 0, 0});
-    } else if (name == "spin") {
+    const Role role = rig.Roles[i];
+    if (role == Role::FrontWheel || role == Role::RearWheel) {
+      local = local * Rotation({0, role == Role::FrontWheel ? steer : 0, 0}) *
+              Rotation({s.WheelTurn * 180 / kPi, 0, 0});
+    } else if (role == Role::Spin) {
       local = local * Rotation({0, static_cast<float>(std::fmod(scene.Time * 120, 360.0)), 0});
-    } else if (name == "leg_l" || name == "leg_r") {
-      const float sign = name == "leg_l" ? 1.0f : -1.0f;
+    } else if (role == Role::LegL || role == Role::LegR) {
+      const float sign = role == Role::LegL ? 1.0f : -1.0f;
       local = local * Rotation({sitting ? -90.0f : sign * swing, 0, 0});
-    } else if (name == "arm_l" || name == "arm_r") {
-      const float sign = name == "arm_l" ? -1.0f : 1.0f;
-      if (waving && name == "arm_r") {
+    } else if (role == Role::ArmL || role == Role::ArmR) {
+      const float sign = role == Role::ArmL ? -1.0f : 1.0f;
+      if (waving && role == Role::ArmR) {
         const float wave = 150 + 20 * std::sin(static_cast<float>(scene.Time) * 4 * kPi);
         local = local * Rotation({0, 0, wave});
       } else {
@@ -151,18 +178,20 @@ const ModelPoser::Pose& ModelPoser::Update(const ModelRenderer& renderer, const 
     } else if (n.OpenRotate.SqrMagnitude() > 0) {
       local = local * Rotation(n.OpenRotate * s.Openness);
     }
-    if (i == 0 && sitting && mesh.FindNode("leg_l") >= 0) {
+    if (i == 0 && sitting && rig.LegL >= 0) {
       // Sitting lowers the figure until its hips rest a chair's height above its feet' place.
-      const ModelNode& leg = mesh.Nodes[static_cast<std::size_t>(mesh.FindNode("leg_l"))];
+      const ModelNode& leg = mesh.Nodes[static_cast<std::size_t>(rig.LegL)];
       local = Matrix4::Translation({0, -leg.Pivot.y * 0.45f, 0});
     }
     pose.Nodes[i] = n.Parent >= 0 ? pose.Nodes[static_cast<std::size_t>(n.Parent)] * local : local;
   }
   // The body sways on its springs; the wheels stay on the road.
-  if (mesh.FindNode("wheel_fl") >= 0 && (pose.Roll != 0 || pose.Pitch != 0)) {
+  if (rig.HasWheels && (pose.Roll != 0 || pose.Pitch != 0)) {
     const Matrix4 sway = SwayMatrix(pose);
     for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
-      if (mesh.Nodes[i].Name.rfind("wheel_", 0) != 0) pose.Nodes[i] = sway * pose.Nodes[i];
+      if (rig.Roles[i] != Role::FrontWheel && rig.Roles[i] != Role::RearWheel) {
+        pose.Nodes[i] = sway * pose.Nodes[i];
+      }
     }
   }
 

@@ -43,7 +43,8 @@ class ModelPoser {
   static constexpr float kMaxRoll = 4;
   static constexpr float kMaxPitch = 3;
 
-  // The pose of `renderer`'s model this frame.
+  // The pose of `renderer`'s model this frame. `mesh` lives as long as the poser (the model
+  // library holds it): what its nodes are is read from their names the first time only.
   const Pose& Update(const ModelRenderer& renderer, const ModelMesh& mesh, const Scene& scene);
   void Forget(const ModelRenderer* renderer) { states_.erase(renderer); }
   std::size_t Tracked() const { return states_.size(); }
@@ -59,11 +60,21 @@ class ModelPoser {
     bool Seen = false;
     bool Braking = false;
   };
+  // What each node of a mesh is, read from the node names once per mesh.
+  enum class Role : std::uint8_t { Other, FrontWheel, RearWheel, Spin, LegL, LegR, ArmL, ArmR };
+  struct Rig {
+    std::vector<Role> Roles;  // by node
+    int LegL = -1;            // the left leg's node, for figures that sit
+    bool HasWheels = false;   // a vehicle: its body sways on its springs
+    float WheelRadius = 0.5f;
+  };
+  const Rig& RigOf(const ModelMesh& mesh);
   // Eases the body's roll and pitch towards what the turn and the speed change ask for.
   static void Sway(State& s, float previousSpeed, float heading, float dt);
   static Matrix4 SwayMatrix(const Pose& pose);
 
   std::unordered_map<const ModelRenderer*, State> states_;
+  std::unordered_map<const ModelMesh*, Rig> rigs_;
 };
 
 }  // namespace sb
