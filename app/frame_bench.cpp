@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/gl/phase_clock.h"
 #include "platform/input/virtual_input.h"
 #include "platform/os/operating_system.h"
 #include "platform/store/key_value_store.h"
@@ -30,11 +31,41 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Frame(GameComposition& game, DesktopPlatform& p) {
+// Where one frame's time went on the main thread.
+struct Phases {
+  PhaseClock::Phase Game, Collect, Shadow, World, Upscale, Interface, Swap;
+  Phases& operator+=(const Phases& o) {
+    Game += o.Game;
+    Collect += o.Collect;
+    Shadow += o.Shadow;
+    World += o.World;
+    Upscale += o.Upscale;
+    Interface += o.Interface;
+    Swap += o.Swap;
+    return *this;
+  }
+};
+
+Phases Frame(GameComposition& game, DesktopPlatform& p) {
+  const auto start = PhaseClock::Stamp::Now();
   p.PumpEvents(game.GetWorld());
   p.PrepareFrame();
   game.GetWorld().Frame(kFrameSeconds);
+  const auto drawn = PhaseClock::Stamp::Now();
   p.Present();
+  Phases f;
+  f.Swap = PhaseClock::Stamp::Now().Since(drawn);
+  if (const GlRenderer* r = p.Renderer()) {
+    const auto& s = r->LastFrame();
+    // The game's own update before the 3D; the interface and the end of the frame after it.
+    f.Game = s.Began.Since(start);
+    f.Collect = s.Collect;
+    f.Shadow = s.Shadow;
+    f.World = s.World;
+    f.Upscale = s.Upscale;
+    f.Interface = drawn.Since(s.Ended);
+  }
+  return f;
 }
 
 bool Press(World& world, const char* operation) {
@@ -124,6 +155,7 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
   if (auto* os = world.Services().Get<OperatingSystem>()) os->SetQualityLevel(bench.Quality);
 
   std::vector<double> times;
+  Phases sum;
   double draws = 0, triangles = 0;
   const GlRenderer* renderer = platform.Renderer();
   for (int i = 0; i < kWarmUpFrames + bench.Frames; ++i) {
@@ -134,9 +166,10 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
       platform.RequestScreenshot(*bench.Screenshot);
     }
     const auto start = Clock::now();
-    Frame(game, platform);
+    const Phases f = Frame(game, platform);
     if (i < kWarmUpFrames) continue;
     times.push_back(Milliseconds(Clock::now() - start));
+    sum += f;
     draws += static_cast<double>(renderer->LastFrame().Draws);
     triangles += static_cast<double>(renderer->LastFrame().Triangles);
   }
@@ -148,6 +181,19 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
   const double n = static_cast<double>(bench.Frames);
   out << "level " << bench.Mode << ":" << bench.Level << " quality " << renderer->Quality().Level
       << " size " << bench.Width << "x" << bench.Height << "\n";
+  // Mean ms a frame, wall / the main thread's CPU: a wall time above the CPU time is waiting.
+  auto phase = [&out, n](const char* name, const PhaseClock::Phase& p) {
+    out << " " << name << " " << p.WallMs / n << "/" << p.CpuMs / n;
+  };
+  out << "main thread, ms wall/cpu:";
+  phase("game", sum.Game);
+  phase("collect", sum.Collect);
+  phase("shadow", sum.Shadow);
+  phase("world", sum.World);
+  phase("upscale", sum.Upscale);
+  phase("interface", sum.Interface);
+  phase("swap", sum.Swap);
+  out << "\n";
   out << "frames " << bench.Frames << " median " << level.Median << " ms p99 " << level.P99
       << " ms draws " << std::lround(draws / n) << " triangles " << std::lround(triangles / n)
       << "\n";

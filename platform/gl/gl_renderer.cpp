@@ -123,6 +123,7 @@ struct GlRenderer::Pass {
   Vector3 Eye;
   float DrawDistance = 200;
   float DetailCull = 0;
+  float DetailDistance = 1e6f;  // models beyond it are drawn coarse
   ModelPoser::Scene Scene;
   std::vector<const ParticleSystem*> Emitters;
   std::vector<ModelStand*> Stands;
@@ -184,13 +185,19 @@ const GlRenderer::Registered* GlRenderer::ModelFor(const std::string& name) {
   }
   Registered r;
   r.Mesh = models_.Find(name);
-  if (r.Mesh) r.FirstDrawable = meshes_->Add(*r.Mesh);
+  if (r.Mesh) {
+    r.FirstDrawable = r.FarDrawable = meshes_->Add(*r.Mesh);
+    if (r.Mesh->Far && r.Mesh->Far->Nodes.size() == r.Mesh->Nodes.size()) {
+      r.FarDrawable = meshes_->Add(*r.Mesh->Far);
+    }
+  }
   const auto& stored = registered_.emplace(name, r).first->second;
   return stored.Mesh ? &stored : nullptr;
 }
 
 void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std::uint32_t lamps,
-                             float surface, Vector3 centre, float radius, bool casts, Pass& pass) {
+                             float surface, Vector3 centre, float radius, bool casts, Pass& pass,
+                             int shadowDrawable) {
   const float reach = Vector3::Distance(centre, pass.Eye);
   const float distance = reach - radius;
   const bool seen = distance < pass.DrawDistance && radius >= reach * pass.DetailCull &&
@@ -198,7 +205,8 @@ void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std
   const bool shadow = casts && pass.DrawShadowMap && pass.Sun.SeesSphere(centre, radius);
   if (!seen) ++stats_.Culled;
   if (!seen && !shadow) return;
-  if (static_cast<std::size_t>(drawable) >= lists_.size()) lists_.resize(meshes_->Count());
+  if (shadowDrawable < 0) shadowDrawable = drawable;
+  if (lists_.size() < meshes_->Count()) lists_.resize(meshes_->Count());
   Instance in;
   std::memcpy(in.Data, model.Data(), 16 * sizeof(float));
   in.Data[16] = tint.r;
@@ -209,9 +217,8 @@ void GlRenderer::AddInstance(int drawable, const Matrix4& model, Color tint, std
   in.Data[21] = surface;
   in.Data[22] = 0;
   in.Data[23] = 0;
-  Lists& l = lists_[static_cast<std::size_t>(drawable)];
-  if (seen) l.Main.push_back(in);
-  if (shadow) l.Shadow.push_back(in);
+  if (seen) lists_[static_cast<std::size_t>(drawable)].Main.push_back(in);
+  if (shadow) lists_[static_cast<std::size_t>(shadowDrawable)].Shadow.push_back(in);
 }
 
 void GlRenderer::CollectModel(const ModelRenderer& renderer, const Transform& t, Pass& pass) {
@@ -242,10 +249,14 @@ void GlRenderer::CollectModel(const ModelRenderer& renderer, const Transform& t,
     return;
   }
   const ModelPoser::Pose& pose = poser_.Update(renderer, mesh, pass.Scene);
+  // Near the camera the model as made; beyond, and always in the shadow map, its coarse mesh.
+  const int first =
+      reach - radius < pass.DetailDistance ? model->FirstDrawable : model->FarDrawable;
   for (std::size_t i = 0; i < mesh.Nodes.size(); ++i) {
     if (mesh.Nodes[i].Count == 0) continue;
-    AddInstance(model->FirstDrawable + static_cast<int>(i), object * pose.Nodes[i], renderer.Tint,
-                pose.Lamps, 0, centre, radius, renderer.CastShadows, pass);
+    const int node = static_cast<int>(i);
+    AddInstance(first + node, object * pose.Nodes[i], renderer.Tint, pose.Lamps, 0, centre, radius,
+                renderer.CastShadows, pass, model->FarDrawable + node);
   }
   if (!pass.HeadlightsOn && (pose.Lamps & (1u << static_cast<unsigned>(Lamp::Head)))) {
     if (const auto* car = renderer.Object().GetComponentInParent<CarController>();
@@ -430,6 +441,8 @@ void GlRenderer::DrawMain(std::size_t& offset) {
 
 void GlRenderer::OnRender(World& world) {
   stats_ = {};
+  stats_.Began = PhaseClock::Stamp::Now();
+  PhaseClock clock;
   const auto* os = world.Services().Get<OperatingSystem>();
   quality_ = RenderQuality::ForLevel(os ? os->QualityLevel() : 1);
   const double now = world.GetTime().GameTime();
@@ -464,6 +477,7 @@ void GlRenderer::OnRender(World& world) {
                    pass.SunColor.b * 0.85f * sunDim, 1};
   pass.DrawDistance = quality_.DrawDistance;
   pass.DetailCull = quality_.DetailCull;
+  pass.DetailDistance = quality_.DetailDistance;
   pass.FogStart = quality_.FogStart * (1 - 0.45f * pass.Wetness);
   pass.FogEnd = quality_.DrawDistance * (1 - 0.25f * pass.Wetness);
 
@@ -554,6 +568,7 @@ void GlRenderer::OnRender(World& world) {
   for (const Lists& l : lists_) mainCount += l.Main.size();
   stats_.Objects = mainCount;
 
+  clock.Lap(stats_.Collect);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -576,6 +591,7 @@ void GlRenderer::OnRender(World& world) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
+  clock.Lap(stats_.Shadow);
   // The world, at the quality's share of the window's pixels.
   const bool scaled = sceneW != width_ || sceneH != height_;
   if (scaled) {
@@ -627,13 +643,16 @@ void GlRenderer::OnRender(World& world) {
         particles_->Draw(viewProj, eyeTransform->Right(), eyeTransform->Up(),
                          static_cast<float>(width_) / static_cast<float>(height_)));
   }
+  clock.Lap(stats_.World);
   if (scaled) scene_->BlitToWindow(width_, height_);
+  clock.Lap(stats_.Upscale);
 
   DrawStands(world, pass.Stands, pass);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
+  stats_.Ended = PhaseClock::Stamp::Now();
 }
 
 void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass) {
@@ -670,6 +689,7 @@ void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands
       standPass.View = Frustum(viewProj);
       standPass.DrawDistance = 1e6f;
       standPass.DetailCull = 0;
+      standPass.DetailDistance = 1e6f;
       standPass.FogStart = standPass.FogEnd = 1e6f;
       standPass.Wetness = 0;
       // A studio light from over the camera's shoulder.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/service.h"
+#include "platform/gl/phase_clock.h"
 #include "platform/gl/world_shaders.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4.h"
@@ -42,6 +43,11 @@ class GlRenderer : public Service {
     std::size_t Triangles = 0;  // triangles submitted
     std::size_t Objects = 0;    // instances drawn in the main view
     std::size_t Culled = 0;     // instances skipped as out of view
+    // Where the frame's time went on the calling thread: gathering and sorting what to draw,
+    // handing the shadow map, the world and the upscale to the driver. The software
+    // rasteriser's threads work on behind it; a wall time far above its CPU time is a wait.
+    PhaseClock::Stamp Began, Ended;
+    PhaseClock::Phase Collect, Shadow, World, Upscale;
   };
 
   explicit GlRenderer(std::filesystem::path modelDirectory = {});
@@ -72,6 +78,7 @@ class GlRenderer : public Service {
   struct Registered {
     const ModelMesh* Mesh = nullptr;
     int FirstDrawable = -1;
+    int FarDrawable = -1;  // the first of its coarse mesh's nodes (FirstDrawable without one)
   };
   struct Pass;
   // What every world program of one pass is given: set on a program the first time the pass
@@ -86,8 +93,10 @@ class GlRenderer : public Service {
 
   void Collect(const GameObject& object, Pass& pass);
   void CollectModel(const ModelRenderer& renderer, const Transform& t, Pass& pass);
+  // `shadowDrawable` is what the sun's map draws of it (−1: the same as `drawable`).
   void AddInstance(int drawable, const Matrix4& model, sb::Color tint, std::uint32_t lamps,
-                   float surface, Vector3 centre, float radius, bool casts, Pass& pass);
+                   float surface, Vector3 centre, float radius, bool casts, Pass& pass,
+                   int shadowDrawable = -1);
   const Registered* ModelFor(const std::string& name);
   // Drawables in drawing order: the ground last.
   std::vector<std::size_t> DrawOrder() const;

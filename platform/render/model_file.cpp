@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -212,76 +213,85 @@ ModelMesh ModelFile::Parse(const std::string& text, const std::string& source,
     materials[key] = ReadMaterial(r, m, "materials." + key);
   }
 
-  ModelMeshBuilder b(name);
-  std::map<std::string, int> nodes{{"body", 0}};
-  std::map<std::string, Vector3> pivots{{"body", {}}};
-  if (doc.contains("nodes")) {
-    if (!doc["nodes"].is_array()) r.Fail("nodes", "expected a list");
-    for (std::size_t i = 0; i < doc["nodes"].size(); ++i) {
-      const json& n = doc["nodes"][i];
-      const std::string field = "nodes[" + std::to_string(i) + "]";
-      if (!n.is_object()) r.Fail(field, "expected an object");
-      const std::string nodeName = r.String(n, "name", field, "");
-      if (nodeName.empty()) r.Fail(field + ".name", "a node needs a name");
-      if (nodes.contains(nodeName)) r.Fail(field + ".name", "\"" + nodeName + "\" is named twice");
-      const std::string parent = r.String(n, "parent", field, "body");
-      if (!nodes.contains(parent)) {
-        r.Fail(field + ".parent", "no node \"" + parent + "\" before this one");
+  // The same parts twice: as written, and with coarser curves for afar.
+  auto build = [&](ModelMeshBuilder::Detail detail) {
+    ModelMeshBuilder b(name, detail);
+    std::map<std::string, int> nodes{{"body", 0}};
+    std::map<std::string, Vector3> pivots{{"body", {}}};
+    if (doc.contains("nodes")) {
+      if (!doc["nodes"].is_array()) r.Fail("nodes", "expected a list");
+      for (std::size_t i = 0; i < doc["nodes"].size(); ++i) {
+        const json& n = doc["nodes"][i];
+        const std::string field = "nodes[" + std::to_string(i) + "]";
+        if (!n.is_object()) r.Fail(field, "expected an object");
+        const std::string nodeName = r.String(n, "name", field, "");
+        if (nodeName.empty()) r.Fail(field + ".name", "a node needs a name");
+        if (nodes.contains(nodeName))
+          r.Fail(field + ".name", "\"" + nodeName + "\" is named twice");
+        const std::string parent = r.String(n, "parent", field, "body");
+        if (!nodes.contains(parent)) {
+          r.Fail(field + ".parent", "no node \"" + parent + "\" before this one");
+        }
+        const Vector3 pivot = r.Vec(n, "pivot", field, {}, -kMaxExtent, kMaxExtent);
+        const int index = b.AddNode(nodeName, nodes[parent], pivot);
+        if (n.contains("open")) {
+          const json& open = n["open"];
+          if (!open.is_object()) r.Fail(field + ".open", "expected an object");
+          b.Node(index).OpenRotate = r.Vec(open, "rotate", field + ".open", {}, -360, 360);
+          b.Node(index).OpenMove =
+              r.Vec(open, "move", field + ".open", {}, -kMaxExtent, kMaxExtent);
+        }
+        nodes[nodeName] = index;
       }
-      const Vector3 pivot = r.Vec(n, "pivot", field, {}, -kMaxExtent, kMaxExtent);
-      const int index = b.AddNode(nodeName, nodes[parent], pivot);
-      if (n.contains("open")) {
-        const json& open = n["open"];
-        if (!open.is_object()) r.Fail(field + ".open", "expected an object");
-        b.Node(index).OpenRotate = r.Vec(open, "rotate", field + ".open", {}, -360, 360);
-        b.Node(index).OpenMove = r.Vec(open, "move", field + ".open", {}, -kMaxExtent, kMaxExtent);
-      }
-      nodes[nodeName] = index;
     }
-  }
 
-  if (!doc.contains("parts") || !doc["parts"].is_array() || doc["parts"].empty()) {
-    r.Fail("parts", "expected a list of at least one part");
-  }
-  if (doc["parts"].size() > kMaxParts) r.Fail("parts", "more than " + std::to_string(kMaxParts));
-  for (std::size_t i = 0; i < doc["parts"].size(); ++i) {
-    const json& part = doc["parts"][i];
-    const std::string field = "parts[" + std::to_string(i) + "]";
-    if (!part.is_object()) r.Fail(field, "expected an object");
-    const std::string material = r.String(part, "material", field, "");
-    const auto m = materials.find(material);
-    if (m == materials.end()) r.Fail(field + ".material", "no material \"" + material + "\"");
-    const std::string node = r.String(part, "node", field, "body");
-    if (!nodes.contains(node)) r.Fail(field + ".node", "no node \"" + node + "\"");
-    const Vector3 at = r.Vec(part, "at", field, {}, -kMaxExtent, kMaxExtent);
-    const Vector3 turn = r.Vec(part, "rotate", field, {}, -360, 360);
-    const Quaternion rotation = Quaternion::Euler(turn) * AxisTurn(r, part, field);
-    // "mirror": also the same part on the other side of the model (x → −x), in its own node.
-    std::vector<std::pair<Vector3, std::string>> copies{{at, node}};
-    if (part.contains("mirror")) {
-      const std::string other = r.String(part, "mirror", field, "");
-      const std::string mirrorNode = other.empty() || other == "same" ? node : other;
-      if (!nodes.contains(mirrorNode)) r.Fail(field + ".mirror", "no node \"" + mirrorNode + "\"");
-      copies.emplace_back(Vector3{-at.x, at.y, at.z}, mirrorNode);
+    if (!doc.contains("parts") || !doc["parts"].is_array() || doc["parts"].empty()) {
+      r.Fail("parts", "expected a list of at least one part");
     }
-    const int count = static_cast<int>(r.Number(part, "repeat", field, 1, 1, 200));
-    const Vector3 step = r.Vec(part, "step", field, {}, -kMaxExtent, kMaxExtent);
-    for (const auto& [place, nodeName] : copies) {
-      b.UseNode(nodes[nodeName]);
-      for (int k = 0; k < count; ++k) {
-        const Vector3 where = place + step * static_cast<float>(k);
-        const Quaternion turned = place.x == at.x ? rotation
-                                                  : Quaternion::Euler(turn.x, -turn.y, -turn.z) *
-                                                        AxisTurn(r, part, field);
-        b.Place(where, turned);
-        AddShape(r, b, part, field, m->second);
-        if (b.VertexCount() > kMaxVertices) {
-          r.Fail(field, "the model grows past " + std::to_string(kMaxVertices) + " vertices");
+    if (doc["parts"].size() > kMaxParts) r.Fail("parts", "more than " + std::to_string(kMaxParts));
+    for (std::size_t i = 0; i < doc["parts"].size(); ++i) {
+      const json& part = doc["parts"][i];
+      const std::string field = "parts[" + std::to_string(i) + "]";
+      if (!part.is_object()) r.Fail(field, "expected an object");
+      const std::string material = r.String(part, "material", field, "");
+      const auto m = materials.find(material);
+      if (m == materials.end()) r.Fail(field + ".material", "no material \"" + material + "\"");
+      const std::string node = r.String(part, "node", field, "body");
+      if (!nodes.contains(node)) r.Fail(field + ".node", "no node \"" + node + "\"");
+      const Vector3 at = r.Vec(part, "at", field, {}, -kMaxExtent, kMaxExtent);
+      const Vector3 turn = r.Vec(part, "rotate", field, {}, -360, 360);
+      const Quaternion rotation = Quaternion::Euler(turn) * AxisTurn(r, part, field);
+      // "mirror": also the same part on the other side of the model (x → −x), in its own node.
+      std::vector<std::pair<Vector3, std::string>> copies{{at, node}};
+      if (part.contains("mirror")) {
+        const std::string other = r.String(part, "mirror", field, "");
+        const std::string mirrorNode = other.empty() || other == "same" ? node : other;
+        if (!nodes.contains(mirrorNode))
+          r.Fail(field + ".mirror", "no node \"" + mirrorNode + "\"");
+        copies.emplace_back(Vector3{-at.x, at.y, at.z}, mirrorNode);
+      }
+      const int count = static_cast<int>(r.Number(part, "repeat", field, 1, 1, 200));
+      const Vector3 step = r.Vec(part, "step", field, {}, -kMaxExtent, kMaxExtent);
+      for (const auto& [place, nodeName] : copies) {
+        b.UseNode(nodes[nodeName]);
+        for (int k = 0; k < count; ++k) {
+          const Vector3 where = place + step * static_cast<float>(k);
+          const Quaternion turned = place.x == at.x ? rotation
+                                                    : Quaternion::Euler(turn.x, -turn.y, -turn.z) *
+                                                          AxisTurn(r, part, field);
+          b.Place(where, turned);
+          AddShape(r, b, part, field, m->second);
+          if (b.VertexCount() > kMaxVertices) {
+            r.Fail(field, "the model grows past " + std::to_string(kMaxVertices) + " vertices");
+          }
         }
       }
     }
-  }
-  return b.Finish();
+    return b.Finish();
+  };
+  ModelMesh mesh = build(ModelMeshBuilder::Detail::Full);
+  mesh.Far = std::make_shared<const ModelMesh>(build(ModelMeshBuilder::Detail::Far));
+  return mesh;
 }
 
 }  // namespace sb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ModelMesh {
   std::vector<ModelVertex> Vertices;
   std::vector<ModelNode> Nodes;
   Vector3 BoundsMin, BoundsMax;
+  // The same model with coarser curves (same nodes), for afar and for shadows; may be empty.
+  std::shared_ptr<const ModelMesh> Far;
 
   // The node called `name`, or −1.
   int FindNode(const std::string& name) const {

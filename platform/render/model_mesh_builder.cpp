@@ -62,9 +62,17 @@ std::vector<int> Triangulate(const std::vector<ModelMeshBuilder::Point2>& p) {
 
 }  // namespace
 
-ModelMeshBuilder::ModelMeshBuilder(std::string name) : name_(std::move(name)) {
+ModelMeshBuilder::ModelMeshBuilder(std::string name, Detail detail)
+    : name_(std::move(name)), detail_(detail) {
   nodes_.push_back({});
   nodes_[0].Info.Name = "body";
+}
+
+int ModelMeshBuilder::Segments(int segments) const {
+  if (detail_ == Detail::Full) return segments;
+  // Half as many, at least eight, and a multiple of four so that the coarse outline still
+  // reaches the shape's full width along both of its axes (a tree's crown must not shrink).
+  return std::min(segments, std::max(8, segments / 2 / 4 * 4));
 }
 
 int ModelMeshBuilder::AddNode(const std::string& name, int parent, Vector3 pivot) {
@@ -149,7 +157,9 @@ void ModelMeshBuilder::RoundedBox(Vector3 size, float radius, const Paint& paint
   const float ext[3] = {h.x, h.y, h.z};
   const float in[3] = {h.x - r, h.y - r, h.z - r};
   // Grid lines across a face: the flat middle plus two steps through each rounded band.
-  auto ticks = [r](float half, float inner) {
+  const bool far = detail_ == Detail::Far;
+  auto ticks = [r, far](float half, float inner) {
+    if (far) return std::vector<float>{-half, -inner, inner, half};  // one bevel
     const float t = r * 0.38f;
     return std::vector<float>{-half, -inner - t, -inner, inner, inner + t, half};
   };
@@ -187,7 +197,7 @@ void ModelMeshBuilder::RoundedBox(Vector3 size, float radius, const Paint& paint
 
 void ModelMeshBuilder::Cylinder(float radius, float radiusTop, float length, int segments,
                                 const Paint& paint) {
-  const int n = std::clamp(segments, 3, 64);
+  const int n = Segments(std::clamp(segments, 3, 64));
   const float y0 = -length / 2, y1 = length / 2;
   const float slope = length > 0 ? (radius - radiusTop) / length : 0;
   for (int i = 0; i < n; ++i) {
@@ -206,7 +216,7 @@ void ModelMeshBuilder::Cylinder(float radius, float radiusTop, float length, int
 }
 
 void ModelMeshBuilder::Sphere(Vector3 size, int segments, const Paint& paint) {
-  const int n = std::clamp(segments, 4, 48);
+  const int n = Segments(std::clamp(segments, 4, 48));
   const int rings = std::max(n / 2, 3);
   const Vector3 h = size * 0.5f;
   auto point = [&](int ring, int seg, Vector3& p, Vector3& normal) {
@@ -265,7 +275,7 @@ void ModelMeshBuilder::Extrusion(const std::vector<Point2>& outline, float depth
 }
 
 void ModelMeshBuilder::Lathe(const std::vector<Point2>& profile, int segments, const Paint& paint) {
-  const int n = std::clamp(segments, 3, 64);
+  const int n = Segments(std::clamp(segments, 3, 64));
   for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
     const Point2 a = profile[k], b = profile[k + 1];
     // Outward in the profile's plane; a profile drawn downwards still faces out.

@@ -26,7 +26,11 @@ class ModelMeshBuilder {
     float x = 0, y = 0;
   };
 
-  explicit ModelMeshBuilder(std::string name);
+  // How finely curved shapes are cut: `Far` for the mesh drawn beyond the quality's detail
+  // distance and into the sun's shadow map (half the segments, rounded edges as one bevel).
+  enum class Detail { Full, Far };
+
+  explicit ModelMeshBuilder(std::string name, Detail detail = Detail::Full);
 
   // A node whose pivot sits at `pivot` (model metres); later parts go into it until the next
   // `UseNode`. Returns its index. The body is node 0.
@@ -64,7 +68,11 @@ class ModelMeshBuilder {
   void FlatQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward, const Paint& paint);
   void Emit(Vector3 p, Vector3 n, const Paint& paint);
 
+  // Segments for a curve asked for with `segments`, at this builder's detail.
+  int Segments(int segments) const;
+
   std::string name_;
+  Detail detail_;
   std::vector<NodeBuild> nodes_;
   int current_ = 0;
   Matrix4 place_;

@@ -17,6 +17,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.ResolutionScale = 0.6f;
       q.MaxParticles = 200;
       q.DetailCull = 0.02f;
+      q.DetailDistance = 20;
       break;
     case 1:
       q.ShadowTaps = 1;
@@ -32,6 +33,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.ResolutionScale = 1;
       q.MaxParticles = 1500;
       q.DetailCull = 0.006f;
+      q.DetailDistance = 60;
       break;
   }
   return q;

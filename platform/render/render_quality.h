@@ -18,6 +18,9 @@ struct RenderQuality {
   // Things smaller than this share of their distance (a bench far down the street) are left
   // out: they would cover a pixel or two.
   float DetailCull = 0.012f;
+  // Models further than this (metres) are drawn from their coarse mesh: half the segments of
+  // their curves, rounded edges as one bevel. The shadow map always takes the coarse mesh.
+  float DetailDistance = 30;
 
   // Levels outside 0 … 2 are clamped.
   static RenderQuality ForLevel(int level);

@@ -45,6 +45,30 @@ TEST(ModelFiles, EveryNamedModelLoadsWithNoFault) {
   }
 }
 
+// Afar (and in the sun's shadow map) a model is drawn from its coarse mesh: it must move with
+// the same nodes and keep its outline, or it would visibly jump where the renderer switches.
+TEST(ModelFiles, EveryModelHasACoarseMeshOfTheSameNodesAndOutline) {
+  ModelLibrary library(kModels);
+  ASSERT_EQ(library.LoadAll(), std::vector<std::string>{});
+  std::size_t full = 0, coarse = 0;
+  for (const ModelMesh* m : library.Loaded()) {
+    ASSERT_NE(m->Far, nullptr) << m->Name;
+    const ModelMesh& far = *m->Far;
+    ASSERT_EQ(far.Nodes.size(), m->Nodes.size()) << m->Name;
+    for (std::size_t i = 0; i < m->Nodes.size(); ++i) {
+      EXPECT_EQ(far.Nodes[i].Name, m->Nodes[i].Name) << m->Name;
+      EXPECT_EQ(far.Nodes[i].Count == 0, m->Nodes[i].Count == 0) << m->Name << " " << i;
+    }
+    EXPECT_LE(far.TriangleCount(), m->TriangleCount()) << m->Name;
+    const Vector3 grow = Size(far) - Size(*m);
+    EXPECT_LT(std::max({std::abs(grow.x), std::abs(grow.y), std::abs(grow.z)}), 0.1f) << m->Name;
+    full += m->TriangleCount();
+    coarse += far.TriangleCount();
+  }
+  // Worth a second mesh: the town's models together lose more than a third of their triangles.
+  EXPECT_LT(coarse * 3, full * 2) << coarse << " of " << full;
+}
+
 // The town scales buildings, fences and hedges from the size it expects to the size its
 // content asks for, and gives posts and trunks colliders of the expected height, so a model of
 // another size would not fill its collider.
