@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "play/traffic_car.h"
 #include "play/traffic_signal_controller.h"
+#include "play/traffic_signal_cycle.h"
 
 namespace sb {
 namespace {
@@ -450,7 +451,14 @@ bool TrafficSystem::MayGo(int i, float frontToEnd) const {
     case TrafficLight::Colour::Green:
       return true;
     case TrafficLight::Colour::Amber:
-      // Too close to stop in comfort: go on through.
+      // Too close to stop in comfort: go on through. A car turning across the oncoming stream
+      // that has stood at its line as long as a green lasts clears the junction as that stream
+      // stops, or a steady stream could hold it there through every green; the crossing roads'
+      // cars wait for the junction to be clear of it.
+      if (!IsStraight(car.Turn) && car.StoppedFor > TrafficSignalCycle::kGreen &&
+          frontToEnd < kStopLineBack + kQueueGap + 0.5f) {
+        return true;
+      }
       return frontToEnd < car.Speed * car.Speed / (2 * kComfortBraking * 1.5f);
     case TrafficLight::Colour::Red:
       break;

@@ -197,8 +197,8 @@ std::vector<std::uint64_t> SoakSeeds() {
     }
   }
   // Seeds 3, 5 and 6 once stood cars at the town's corners behind a junction a car had never
-  // let go of.
-  if (seeds.empty()) seeds = {1, 3, 5, 6};
+  // let go of; 4 left a car turning across the oncoming stream at its line through every green.
+  if (seeds.empty()) seeds = {1, 3, 4, 5, 6};
   return seeds;
 }
 
