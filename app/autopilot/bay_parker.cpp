@@ -20,14 +20,17 @@ constexpr float kAxisReach = 9;  // metres off a bay's axis a road along it may 
 constexpr float kInLine = 0.7f;
 // A lane more than this above or below the bay is on another deck.
 constexpr float kOtherDeck = 2.5f;
-constexpr float kArcStep = 7.5f;      // degrees between the points of an arc
-constexpr float kManoeuvreSpeed = 3;  // m/s on a manoeuvre's legs
-constexpr float kBayLegSpeed = 4;     // m/s on the run-up, before the creep
-constexpr float kCreep = 0.7f;        // m/s once the bus is over the bay
-constexpr float kLegDone = 0.3f;      // metres short of a leg's end that count as there
-constexpr float kOvershoot = 0.7f;    // metres past the parked pose that call for a retry
-constexpr float kWheelsReady = 4;     // degrees of wheel angle off what the leg wants
+constexpr float kArcStep = 7.5f;         // degrees between the points of an arc
+constexpr float kManoeuvreSpeed = 3.5f;  // m/s on a manoeuvre's legs
+constexpr float kBayLegSpeed = 5.5f;     // m/s on the run-up, before the creep
+constexpr float kCreep = 0.7f;           // m/s once the bus is over the bay
+constexpr float kLegDone = 0.3f;         // metres short of a leg's end that count as there
+constexpr float kOvershoot = 0.7f;       // metres past the parked pose that call for a retry
+constexpr float kWheelsReady = 4;        // degrees of wheel angle off what the leg wants
 constexpr double kStuckSeconds = 3;
+// A retry backs out at least this far along the bay's axis, joining it this far behind the bus.
+constexpr float kRealign = 14;
+constexpr float kOntoAxis = 5;
 // Metres the bus must move, or get on along its leg, in kStuckSeconds.
 constexpr float kProgress = 0.5f;
 
@@ -183,9 +186,20 @@ void BayParker::BeginLeg(std::size_t index) {
 
 void BayParker::Retry(Vector3 rear) {
   ++tries_;
-  const Leg bayLeg = plan_.Legs.back();
-  // Straight back out along the axis to where the run-up began, then in again.
-  legs_ = {{{rear, bayLeg.Points.front()}, !bayLeg.Reverse}, bayLeg};
+  Leg bayLeg = plan_.Legs.back();
+  // Back out onto the axis and along it, far enough to come in again lined up: to where the
+  // run-up began, or further when the bus got no way in (it went in askew from close by).
+  const Vector3 start = Flat(bayLeg.Points.front());
+  const Vector3 in = Unit(Flat(bayLeg.Points.back()) - start);
+  const float along = Dot(rear - start, in);
+  const float backTo = std::min(0.0f, along - kRealign);
+  const Vector3 back = start + in * backTo;
+  Leg out{{rear}, !bayLeg.Reverse};
+  // Onto the axis a few metres behind the bus first, so the bus backs along it.
+  if (along - kOntoAxis > backTo + 1) out.Points.push_back(start + in * (along - kOntoAxis));
+  out.Points.push_back(back);
+  if (backTo < 0) bayLeg.Points.insert(bayLeg.Points.begin(), back);
+  legs_ = {std::move(out), std::move(bayLeg)};
   BeginLeg(0);
 }
 

@@ -163,24 +163,21 @@ TEST_P(BayParkerPlan, LinesUpOnTheAxisWithARunUpAndKeepsClearOfTheRow) {
   }
 }
 
-// The bus as a bicycle about its rear axle, its wheels turning at a finite rate; parked as the
-// game parks it, when every sensor is over its mark.
-TEST_P(BayParkerPlan, DrivenByItsCommandsTheBusEndsOnItsMarks) {
-  const Case& c = GetParam();
-  const Fixture f = Make(c);
-  BayParker parker;
-  parker.Start(BayParker::PlanFor(f.Bay, c.Reverse, f.Aisle));
-  const auto marks = Corners(f.Bay.Position, f.Bay.Forward, 5.5f, 5.5f, 1.2f);
-
-  const Vector3 start = parker.Current().Entry.Forward;
-  float heading = std::atan2(start.x, start.z);
-  Vector3 rear = parker.Current().Entry.Position - start * BayParker::kRearAxle;
+// The bus as a bicycle about its rear axle, its wheels turning at a finite rate, driven by the
+// parker from `rear` facing `heading` (radians from north); parked as the game parks it, when
+// every sensor is over its mark. How many times it changed direction.
+struct Drive {
+  bool Parked = false;
+  int Changes = 0;
+};
+Drive DriveToMarks(BayParker& parker, const BayParker::Pose& bay, Vector3 rear, float heading) {
+  const auto marks = Corners(bay.Position, bay.Forward, 5.5f, 5.5f, 1.2f);
   float wheel = 0, speed = 0;
   constexpr float dt = 0.02f;
   bool parked = false;
   int changes = 0;
   bool reversing = false;
-  for (int step = 0; step < 60 * 50 && !parked; ++step) {
+  for (int step = 0; step < 90 * 50 && !parked; ++step) {
     const Vector3 facing{std::sin(heading), 0, std::cos(heading)};
     BayParker::Vehicle v;
     v.Position = rear + facing * BayParker::kRearAxle;
@@ -208,7 +205,19 @@ TEST_P(BayParkerPlan, DrivenByItsCommandsTheBusEndsOnItsMarks) {
     rear = rear + facing * (speed * dt);
     heading += speed * dt * std::tan(wheel / kDegrees) / BayParker::kWheelbase;
   }
-  EXPECT_TRUE(parked) << parker.Status();
+  return {parked, changes};
+}
+
+TEST_P(BayParkerPlan, DrivenByItsCommandsTheBusEndsOnItsMarks) {
+  const Case& c = GetParam();
+  const Fixture f = Make(c);
+  BayParker parker;
+  parker.Start(BayParker::PlanFor(f.Bay, c.Reverse, f.Aisle));
+  const Vector3 start = parker.Current().Entry.Forward;
+  const Drive drive =
+      DriveToMarks(parker, f.Bay, parker.Current().Entry.Position - start * BayParker::kRearAxle,
+                   std::atan2(start.x, start.z));
+  EXPECT_TRUE(drive.Parked) << parker.Status();
   EXPECT_EQ(parker.Status().substr(parker.Status().size() - 5), "try 1");
   // Only the changes of direction the plan has (from standing in drive).
   int planned = 0;
@@ -217,7 +226,28 @@ TEST_P(BayParkerPlan, DrivenByItsCommandsTheBusEndsOnItsMarks) {
     planned += leg.Reverse != was;
     was = leg.Reverse;
   }
-  EXPECT_EQ(changes, planned);
+  EXPECT_EQ(drive.Changes, planned);
+}
+
+// Gone into the bay askew and off its axis (a kerb, a car in the aisle), the bus backs out
+// onto the axis, lines up and parks at the next try.
+TEST_P(BayParkerPlan, AMissedBayIsTriedAgainLinedUp) {
+  const Case& c = GetParam();
+  const Fixture f = Make(c);
+  // On the way in, the manoeuvre done.
+  BayParker::Plan plan = BayParker::PlanFor(f.Bay, c.Reverse, f.Aisle);
+  plan.Legs.erase(plan.Legs.begin(), plan.Legs.end() - 1);
+  BayParker parker;
+  parker.Start(plan);
+  // Over the bay's mouth, 1.2 m beside its axis and turned 18 degrees across it.
+  const float across = (c.Reverse ? 180.0f : 0.0f) + 18;
+  const float heading = std::atan2(f.Bay.Forward.x, f.Bay.Forward.z) + across / kDegrees;
+  const Vector3 parked = f.Bay.Position - f.Bay.Forward * BayParker::kRearAxle;
+  const Vector3 in = c.Reverse ? f.Bay.Forward * -1.0f : f.Bay.Forward;
+  const Vector3 rear = parked - in * 4.0f + RightOf(f.Bay.Forward) * 1.2f;
+  const Drive drive = DriveToMarks(parker, f.Bay, rear, heading);
+  EXPECT_TRUE(drive.Parked) << parker.Status();
+  EXPECT_EQ(parker.Status().substr(parker.Status().size() - 5), "try 2") << parker.Status();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bays, BayParkerPlan, ::testing::ValuesIn(kCases),
