@@ -136,12 +136,9 @@ void BulletPhysics::Impl::ApplySettings(BodyRecord& b) {
       if (!b.kinematic) PlaceBodyAtTransform(b);
     }
     body.updateInertiaTensor();
-    // A kinematic body is pushed by nothing and pushes only moving bodies: its pairs with static
-    // geometry would be collided every step for no effect (triggers keep seeing it).
-    const int mask = b.solids.empty() ? 0
-                     : b.kinematic    ? bf::kEverything & ~bf::kStaticSolid
-                                      : bf::kEverything;
-    world_.addRigidBody(&body, bf::kBodySolid, mask);
+    const int group = b.kinematic ? bf::kKinematicSolid : bf::kBodySolid;
+    const int mask = b.solids.empty() ? 0 : b.kinematic ? bf::kKinematicMask : bf::kEverything;
+    world_.addRigidBody(&body, group, mask);
     b.inWorld = true;
     body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.activate(true);

@@ -13,7 +13,7 @@ void* BulletWheelRaycaster::castRay(const btVector3& from, const btVector3& to,
   const btRigidBody* hitBody = nullptr;
   ShapeRayHit best;
   for (const btCollisionObject* object :
-       ShapeRayTest::Candidates(world_, from, to, bf::kStaticSolid | bf::kBodySolid, &chassis_)) {
+       ShapeRayTest::Candidates(world_, from, to, bf::kSolids, &chassis_)) {
     const btRigidBody* body = btRigidBody::upcast(object);
     if (!body || !body->hasContactResponse()) continue;
     ShapeRayHit hit = best;
