@@ -26,7 +26,7 @@ bool SameType(const nlohmann::json& expected, const nlohmann::json& given) {
 
 // The settings the game reads, each with a value of its type: whichever file they come from,
 // a value of another type would be read as the reader's fallback without a word. A setting
-// that a file may leave out (content.levels) can still be given with --set.
+// that a file may leave out (content.directory, content.levels) can still be given with --set.
 const nlohmann::json& KnownSettings() {
   static const nlohmann::json known = {
       {"app.identifier", ""},
@@ -43,6 +43,7 @@ const nlohmann::json& KnownSettings() {
       {"consent.region", ""},
       {"consent.fail_update", false},
       {"consent.fail_form", false},
+      {"content.directory", ""},
       {"content.levels", ""},
       {"cp.feed_url", ""},
       {"net.connect_timeout", 0.0},

@@ -2,11 +2,13 @@
 """How many times faster than real time the headless game plays a level with the throttle held.
 
     bench/headless_speed.py [--bin build/release/schoolbus] [--mode 0] [--level 1]
-                            [--seconds 600] [--runs 5]
+                            [--seconds 600] [--runs 5] [--content bench/strip]
 
 Drives the program over its automation protocol as a player would (consent, menu, bus, mode,
 level, engine on), holds the throttle, then times `advance` of the given game seconds. Prints
-the speed of each run, then the minimum and median.
+the speed of each run, then the minimum and median. `--content DIR` plays another content
+directory (the game's `content.directory` setting): `bench/strip` is a flat strip of road with
+a stop, a bay and sixteen houses, the engine's cost on a small world.
 """
 import argparse
 import json
@@ -18,8 +20,9 @@ import time
 
 
 class Session:
-    def __init__(self, binary, data_dir):
-        self.p = subprocess.Popen([binary, "--headless", "--automation", "--data-dir", data_dir],
+    def __init__(self, binary, data_dir, content):
+        extra = ["--set", f"content.directory={content}"] if content else []
+        self.p = subprocess.Popen([binary, "--headless", "--automation", "--data-dir", data_dir] + extra,
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True)
         self.id = 0
@@ -45,7 +48,7 @@ class Session:
 def run(args):
     modes = ["Passenger", "Parking", "Multistorey"]
     data_dir = tempfile.mkdtemp(prefix="headless_speed")
-    s = Session(args.bin, data_dir)
+    s = Session(args.bin, data_dir, args.content)
     try:
         s.ask({"op": "store_set", "key": "Tutorial", "int": 1})
         if args.mode > 0:
@@ -83,6 +86,7 @@ def main():
     parser.add_argument("--level", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=600)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--content", default="", help="a content directory in place of data/")
     args = parser.parse_args()
     speeds = [run(args) for _ in range(args.runs)]
     for v in speeds:
