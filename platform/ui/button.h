@@ -12,7 +12,7 @@ class GameObject;
 
 // A pressable element. Each press handler records the name of the operation it is bound to and
 // its argument, so a driver can press "the button bound to OnPauseButtonClick".
-class Button : public Component {
+class Button final : public Component {
  public:
   struct Binding {
     std::string Operation;
