@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/car_controller.h"
@@ -98,10 +99,16 @@ const Autopilot::Level* Autopilot::Goal() const {
 }
 
 int Autopilot::Play(FrameDriver& driver) {
+  if (const auto* physics = world_.Services().Get<Physics>())
+    physicsStart_ = physics->StepWallSeconds();
   while (!done_ && !driver.Finished()) {
+    const Clock::time_point before = Clock::now();
     BeforeFrame();
+    const Clock::time_point frame = Clock::now();
     driver.RunFrame();
+    const Clock::time_point after = Clock::now();
     AfterFrame();
+    ownSeconds_ += std::chrono::duration<double>(frame - before + (Clock::now() - after)).count();
   }
   if (!done_ && driver.Finished()) GiveUp("the game quit");
   return Finish();
@@ -443,6 +450,17 @@ void Autopilot::DriveLevel() {
 
 // --- the summary -----------------------------------------------------------------------------
 
+// Where the run's wall time went: the physics step (its trigger callbacks included), the
+// autopilot's own looks and presses, and the rest of the game (its logic, scene builds, menus).
+void Autopilot::PrintShares(double wall) const {
+  if (!(wall > 0)) return;
+  const auto* physics = world_.Services().Get<Physics>();
+  const double stepped = physics ? physics->StepWallSeconds() - physicsStart_ : 0;
+  const auto percent = [wall](double s) { return static_cast<int>(std::lround(100 * s / wall)); };
+  out_ << "time: physics " << percent(stepped) << " %, autopilot " << percent(ownSeconds_)
+       << " %, game logic and the rest " << percent(wall - stepped - ownSeconds_) << " %\n";
+}
+
 int Autopilot::Finish() {
   driver_.LetGo(world_);
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
@@ -457,6 +475,7 @@ int Autopilot::Finish() {
          << Seconds(r.GameSeconds) << " s, time left " << r.TimeLeft << " of " << r.TimeAllowed
          << " s, wall " << Seconds(r.WallSeconds) << " s, " << Seconds(speed) << " x\n";
   }
+  PrintShares(wall);
   char last[256];
   std::snprintf(last, sizeof last,
                 "completed %zu of %zu levels, tutorial %s, %.1f game s in %.1f wall s (%.1f x)",

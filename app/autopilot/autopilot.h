@@ -70,6 +70,7 @@ class Autopilot {
   void RecordEnd(const LevelEvents::LevelRun& run);
   void GiveUp(const std::string& reason);
   void Progress();
+  void PrintShares(double wall) const;
 
   World& world_;
   std::ostream& out_;
@@ -96,6 +97,10 @@ class Autopilot {
   Clock::time_point wallStart_ = Clock::now();
   Clock::time_point levelWallStart_ = Clock::now();
   double gameStart_ = 0;
+  // The run's wall time spent in the autopilot's own looks and presses, and the physics'
+  // counter when the run began (the summary's shares of the run).
+  double ownSeconds_ = 0;
+  double physicsStart_ = 0;
   // The tutorial's lessons.
   double lessonTimer_ = 0;
   bool courseStarted_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,7 +54,17 @@ class Physics : public Service {
   // from OnFixedStep).
   virtual void Step(double dt) = 0;
 
-  void OnFixedStep(World& /*world*/, double dt) override { Step(dt); }
+  void OnFixedStep(World& /*world*/, double dt) override {
+    const auto start = std::chrono::steady_clock::now();
+    Step(dt);
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  // Wall-clock seconds spent in the world's physics steps so far, trigger callbacks included:
+  // the physics' share of a run (the autopilot's summary).
+  double StepWallSeconds() const { return stepSeconds_; }
+
+ private:
+  double stepSeconds_ = 0;
 };
 
 }  // namespace sb
