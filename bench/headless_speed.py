@@ -6,12 +6,13 @@
 
 Drives the program over its automation protocol as a player would (consent, menu, bus, mode,
 level, engine on), holds the throttle, then times `advance` of the given game seconds. Prints
-the speed of each run, then the minimum and median. `--content DIR` plays another content
+the speed of each run, then the minimum and median, and the peak resident memory of the game. `--content DIR` plays another content
 directory (the game's `content.directory` setting): `bench/strip` is a flat strip of road with
 a stop, a bay and sixteen houses, the engine's cost on a small world.
 """
 import argparse
 import json
+import resource
 import shutil
 import statistics
 import subprocess
@@ -93,6 +94,9 @@ def main():
         print(f"{v:8.0f}x real time")
     print(f"min {min(speeds):.0f}x  median {statistics.median(speeds):.0f}x  "
           f"({args.seconds:g} game seconds, mode {args.mode} level {args.level})")
+    # The largest resident size any of the runs reached (Linux counts it in KiB).
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+    print(f"peak memory {peak:.1f} MB")
 
 
 if __name__ == "__main__":
