@@ -184,6 +184,7 @@ void BulletPhysics::Impl::PlaceBodyAtTransform(BodyRecord& b) {
   b.body->setWorldTransform(bt);
   b.body->setInterpolationWorldTransform(bt);
   if (!b.inWorld) return;
+  if (b.kinematic) world_.KinematicPlaced(b.body.get());
   if (b.kinematic && !b.placePending) {
     PlaceKinematicBounds(b, ToBullet(b.writtenPosition - from));
   } else {
@@ -248,6 +249,7 @@ void BulletPhysics::Impl::SyncPoses() {
     c.object->setWorldTransform(t);
     c.object->setInterpolationWorldTransform(t);
     world_.updateSingleAabb(c.object.get());
+    if (c.object->isKinematicObject()) world_.KinematicPlaced(c.object.get());
   };
   if (syncEveryPose_) {
     for (auto& c : colliders_) place(*c);

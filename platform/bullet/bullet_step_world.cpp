@@ -21,10 +21,12 @@ BulletStepWorld::BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface
 void BulletStepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
   if (body->isStaticObject() && !body->hasContactResponse()) triggers_.push_back(body);
+  if (body->isKinematicObject()) placed_.push_back(body);
 }
 
 void BulletStepWorld::removeRigidBody(btRigidBody* body) {
   std::erase(triggers_, body);
+  std::erase(placed_, body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
@@ -52,14 +54,17 @@ void BulletStepWorld::updateAabbs() {
 }
 
 void BulletStepWorld::saveKinematicState(btScalar timeStep) {
-  // Each body's own state only: the order does not matter here.
-  auto save = [timeStep](btCollisionObject* o) {
+  // Only the kinematic objects placed since the last step: for the others Bullet would work out
+  // again the velocity it worked out then, from the same two equal poses. Each body's own state
+  // only, so the order does not matter.
+  std::sort(placed_.begin(), placed_.end());
+  placed_.erase(std::unique(placed_.begin(), placed_.end()), placed_.end());
+  for (btCollisionObject* o : placed_) {
     btRigidBody* body = btRigidBody::upcast(o);
     if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
       body->saveKinematicState(timeStep);
-  };
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) save(m_nonStaticRigidBodies[i]);
-  for (btCollisionObject* o : triggers_) save(o);
+  }
+  placed_.clear();
 }
 
 }  // namespace sb

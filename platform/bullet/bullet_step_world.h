@@ -22,6 +22,10 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+  // A kinematic object was placed: its velocity is worked out again at the next step. Bullet
+  // works out every kinematic body's velocity each step from its last two poses; ours are placed
+  // with both poses equal, so the answer changes only when the pose does.
+  void KinematicPlaced(btCollisionObject* object) { placed_.push_back(object); }
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
@@ -32,6 +36,7 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
 
   std::vector<btCollisionObject*> triggers_;  // static-flagged objects without contact response
   std::vector<btCollisionObject*> awake_;
+  std::vector<btCollisionObject*> placed_;  // kinematic objects to save at the next step
 };
 
 }  // namespace sb
