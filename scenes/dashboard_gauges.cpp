@@ -30,7 +30,9 @@ void DashboardGauges::Update() {
   if (GearText) GearText->SetText(car ? GearLetter(car->CurrentGear(), car->IsNeutral()) : "N");
   const Image* bar = bus ? bus->ParkingImage : nullptr;
   const float fill = bar ? bar->FillAmount : 0.0f;
-  if (StopGauge) StopGauge->SetActive(fill > 0);
+  // The bus's own bar goes away once the stop is held (a first step of the next hold stays in
+  // it): the gauge goes with it rather than stand nearly empty beside the door button.
+  if (StopGauge) StopGauge->SetActive(fill > 0 && bar->Object().ActiveSelf());
   if (StopFill) StopFill->FillAmount = fill;
 }
 
