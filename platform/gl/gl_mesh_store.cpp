@@ -36,6 +36,11 @@ int GlMeshStore::Add(const ModelMesh& mesh) {
         d.Pieces.push_back({at, 0, v[tri * 3].Paint});
       }
       vertices_.insert(vertices_.end(), v + tri * 3, v + tri * 3 + 3);
+      for (const ModelVertex* c = v + tri * 3; c != v + tri * 3 + 3; ++c) {
+        const std::uint32_t bit = 1u << static_cast<unsigned>(c->Paint);
+        if (c->Gloss > 0) glossy_ |= bit;
+        if (c->LampKind != Lamp::None) lamps_ |= bit;
+      }
       d.Pieces.back().Count += 3;
     }
     drawables_.push_back(std::move(d));

@@ -44,6 +44,10 @@ class GlMeshStore {
   // Points the instance attributes at the `offset`-th instance of the bound instance buffer.
   void SetInstanceOffset(std::size_t offset);
   std::size_t Bytes() const { return vertices_.size() * sizeof(ModelVertex); }
+  // Whether any stored triangle of `surface` has a highlight (gloss) or a lamp: a program for
+  // a surface without them leaves that maths out.
+  bool Glossy(Surface surface) const { return (glossy_ >> static_cast<unsigned>(surface)) & 1u; }
+  bool HasLamps(Surface surface) const { return (lamps_ >> static_cast<unsigned>(surface)) & 1u; }
 
  private:
   std::vector<ModelVertex> vertices_;
@@ -51,6 +55,7 @@ class GlMeshStore {
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   bool dirty_ = true;
+  std::uint32_t glossy_ = 0, lamps_ = 0;  // a bit per surface
 };
 
 }  // namespace sb

@@ -308,8 +308,9 @@ void GlRenderer::Collect(const GameObject& object, Pass& pass) {
 }
 
 GlProgram& GlRenderer::WorldProgram(const WorldShaders::Variant& v) {
-  const int key = static_cast<int>(v.Paint) * 16 + std::min(v.ShadowTaps, 3) * 4 + (v.Wet ? 2 : 0) +
-                  (v.Headlights ? 1 : 0);
+  const int key = static_cast<int>(v.Paint) * 64 + std::min(v.ShadowTaps, 3) * 16 +
+                  (v.Wet ? 8 : 0) + (v.Headlights ? 4 : 0) + (v.Specular ? 2 : 0) +
+                  (v.Lamps ? 1 : 0);
   auto& program = worldPrograms_[key];
   if (!program) {
     program = std::make_unique<GlProgram>(WorldShaders::kWorldVertex,
@@ -422,6 +423,8 @@ void GlRenderer::DrawMain(std::size_t& offset) {
   for (const Item& item : items) {
     WorldShaders::Variant v = uniforms_.Base;
     v.Paint = item.Paint;
+    v.Specular = meshes_->Glossy(item.Paint);
+    v.Lamps = meshes_->HasLamps(item.Paint);
     GlProgram& p = WorldProgram(v);
     if (&p != current) {
       p.Use();

@@ -176,9 +176,11 @@ void main() {
   float shadow = diffuse > 0.0 ? Shadow() : 1.0;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 lit = albedo * (ambient + uSunColor * diffuse * shadow);
+#if SPECULAR || SURFACE == 6 || SURFACE == 11 || SURFACE == 12 || WET
   vec3 view = normalize(uCameraPos - w);
   vec3 hv = normalize(view - uSunDir);
   lit += uSunColor * gloss * pow(max(dot(n, hv), 0.0), 48.0) * shadow * 0.6;
+#endif
 #if WET
   if (ground) lit += SkyAt(reflect(-view, n)) * 0.25 * uWet * pow(1.0 - max(dot(n, view), 0.0), 3.0);
 #endif
@@ -191,6 +193,7 @@ void main() {
            max(dot(n, -l / max(d, 1e-3)), 0.0) * 1.4;
   }
 #endif
+#if LAMPS
   if (vLamp != 0u) {
     if (vLit != 0u) {
       float pulse = vLamp == 6u ? 0.15 * sin(uTime * 4.0) : 0.0;
@@ -201,19 +204,23 @@ void main() {
       lit = vColor.rgb * 0.15;
     }
   }
+#endif
   float dist = length(w - uCameraPos);
   float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  fragColor = vec4(mix(lit, SkyAt(-view * vec3(1.0, 0.0, 1.0) + vec3(0.0, 0.02, 0.0)), fog * fog * (3.0 - 2.0 * fog)), 1.0);
+  // Fog takes the sky's colour just above the horizon.
+  fragColor = vec4(mix(lit, SkyAt(vec3(0.0, 0.02, 0.0)), fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
 
 std::string WorldShaders::WorldFragment(const Variant& v) {
   // The software rasteriser runs both sides of every branch, so each surface, filter and
-  // weather gets a program of its own rather than one program that picks at run time.
+  // weather gets a program of its own rather than one program that picks at run time, and
+  // the highlight and the lamps are left out where no triangle of the surface has them.
   return "#version 330 core\n#define SURFACE " + std::to_string(static_cast<int>(v.Paint)) +
          "\n#define SHADOW_TAPS " + std::to_string(v.ShadowTaps) + "\n#define WET " +
-         (v.Wet ? "1" : "0") + "\n#define HEADLIGHTS " + (v.Headlights ? "1" : "0") + "\n" +
-         kWorldFragmentBody;
+         (v.Wet ? "1" : "0") + "\n#define HEADLIGHTS " + (v.Headlights ? "1" : "0") +
+         "\n#define SPECULAR " + (v.Specular ? "1" : "0") + "\n#define LAMPS " +
+         (v.Lamps ? "1" : "0") + "\n" + kWorldFragmentBody;
 }
 
 const char* const WorldShaders::kDepthVertex = R"(#version 330 core

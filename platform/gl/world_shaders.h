@@ -14,6 +14,8 @@ struct WorldShaders {
     int ShadowTaps = 0;  // 0 (no shadows), 1 or 4 filtered lookups
     bool Wet = false;
     bool Headlights = false;
+    bool Specular = true;  // the sun's highlight (water, glass, windows and rain always have it)
+    bool Lamps = true;     // lit lamps
     bool operator==(const Variant&) const = default;
   };
 
