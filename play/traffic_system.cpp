@@ -48,9 +48,10 @@ constexpr float kSolidHysteresis = 20;
 constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
 constexpr int kGroundRayEvery = 10;
 constexpr int kRetryEvery = 100;
-constexpr float kLongVehicle = 6;   // metres
-constexpr float kStopLineBack = 1;  // metres short of the lane's end a waiting car stands
-constexpr float kSweepRange = 30;   // metres round a junction a long vehicle looks out
+constexpr float kLongVehicle = 6;    // metres
+constexpr float kLongerThanCar = 5;  // a van
+constexpr float kStopLineBack = 1;   // metres short of the lane's end a waiting car stands
+constexpr float kSweepRange = 30;    // metres round a junction a long vehicle looks out
 constexpr float kSweepMargin = 0.3f;
 constexpr float kPatience = 5;
 constexpr float kDrivingOff = 3;  // m/s     // seconds at a standstill before a car insists on its
@@ -499,7 +500,12 @@ bool TrafficSystem::Outranks(int a, float aFront, int b, float bFront) const {
 bool TrafficSystem::Clash(int a, int b) const {
   const TrafficCar& x = *cars_[a].View;
   const TrafficCar& y = *cars_[b].View;
-  return conflicts_->Conflict(x.Turn, y.Turn, x.Length > kLongVehicle || y.Length > kLongVehicle);
+  // A roundabout's curves are tight: beside them a van swings its ends wide as well.
+  const bool tight =
+      Network->Nodes()[static_cast<std::size_t>(Network->Turns()[x.Turn].Node)].Kind ==
+      RoadNetwork::NodeKind::Roundabout;
+  const float wide = tight ? kLongerThanCar : kLongVehicle;
+  return conflicts_->Conflict(x.Turn, y.Turn, x.Length > wide || y.Length > wide);
 }
 
 bool TrafficSystem::BoxClearFor(int i, int node) const {
