@@ -120,6 +120,8 @@ PedestrianCrowd& TrafficBuilder::BuildPedestrians(World& world, GameObject& pare
   crowd.Network = std::move(network);
   crowd.Obstacles = buses;
   crowd.PavementWidth = pavementWidth;
+  // Without a street there is no pavement to walk.
+  if (!crowd.Network || crowd.Network->Empty()) return crowd;
   for (int i = 0; i < count; ++i) {
     GameObject& person = world.CreateObject("Pedestrian" + std::to_string(i + 1), &root);
     auto& model = person.AddComponent<ModelRenderer>();
@@ -172,6 +174,9 @@ TrafficSystem& TrafficBuilder::BuildTraffic(World& world, GameObject& traffic,
   system.Network = std::move(network);
   system.Signals = signals;
   system.Obstacles = buses;
+  // With no road open to traffic there is nowhere to drive: no cars, rather than idle bodies
+  // heaped at the origin for the physics to pair.
+  if (!system.Network || system.Network->Empty()) return system;
   int n = 0;
   for (auto [count, body] :
        {std::pair{mix.Buses, &kBus}, std::pair{mix.Vans, &kVan}, std::pair{mix.Cars, &kCar}}) {

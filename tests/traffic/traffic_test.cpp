@@ -427,6 +427,25 @@ TEST_F(TrafficTest, PedestriansWalkThePavementsAndWaitForTheBus) {
   EXPECT_EQ(first.GetTransform().Position(), stood);
 }
 
+// A network whose roads are all closed to traffic (a test track, a car park) has no streets:
+// no car and no person is made, so none stands idle at the origin.
+TEST_F(TrafficTest, NoCarsOrPeopleWhereNoRoadIsOpenToTraffic) {
+  const RoadNetwork closed = RoadNetworkLoader::Parse(
+      R"({"nodes":[{"id":"A","x":0,"z":0,"kind":"end"},{"id":"B","x":0,"z":400,"kind":"end"}],)"
+      R"("roads":[{"id":"R","from":"A","to":"B","traffic":false}]})",
+      "closed.json");
+  ASSERT_FALSE(closed.Empty());
+  Build(std::make_shared<const RoadNetwork>(closed.Streets()), 5, 2, 1);
+  GameObject& city = world.CreateObject("City");
+  const PedestrianCrowd& crowd =
+      TrafficBuilder::BuildPedestrians(world, city, network, {busBox}, 12, 2.5f);
+  for (int i = 0; i < 10; ++i) world.Frame(0.1);
+  EXPECT_TRUE(traffic->Cars.empty());
+  EXPECT_TRUE(crowd.People.empty());
+  EXPECT_EQ(world.FindObject("TrafficCar1"), nullptr);
+  EXPECT_EQ(world.FindObject("Pedestrian1"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Networks, TrafficSoakTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(SoakSeeds())),
                          [](const auto& info) {
