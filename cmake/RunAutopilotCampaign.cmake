@@ -1,10 +1,14 @@
 # Plays one level (or the tutorial) with the autopilot and fails naming it and why.
 #   cmake -DSB_SCHOOLBUS=<program> -DSB_LEVEL=<mode:n | tutorial> -DSB_WORK=<scratch dir>
-#         -P RunAutopilotCampaign.cmake
+#         [-DSB_SEED=<n>] -P RunAutopilotCampaign.cmake
 # Each level runs in a process of its own, so CTest spreads the levels over the machine's
 # cores. A level starts from a saved game in which the tutorial is done and the level's mode
 # and the level are open, as after playing everything before it; the tutorial starts from a
 # fresh game and is followed by passenger level 1, the level it leads to.
+# The campaign plays seed 1; other seeds meet other traffic (see docs/autopilot.md).
+if(NOT DEFINED SB_SEED)
+  set(SB_SEED 1)
+endif()
 file(REMOVE_RECURSE ${SB_WORK})
 file(MAKE_DIRECTORY ${SB_WORK})
 set(data ${SB_WORK}/data)
@@ -45,7 +49,7 @@ else()
 endif()
 # Long frames keep the run quick; the physics still steps every 0.02 s.
 execute_process(COMMAND ${SB_SCHOOLBUS} --headless --autopilot --level ${level}
-                        --data-dir ${data} --frame-dt 0.05 --seed 1
+                        --data-dir ${data} --frame-dt 0.05 --seed ${SB_SEED}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 string(REGEX MATCHALL "too tight[^\n]*" tight "${out}")
