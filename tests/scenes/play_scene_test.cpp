@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,16 +320,24 @@ OnScreen Project(const Transform& eye, Vector3 p, float fov = 60) {
   return {local.x / (local.z * h * 16 / 9), local.y / (local.z * h), true};
 }
 
+// Passenger level 3, a school level with both opening shots and the school cut-scene, played by
+// a player who has got that far.
+std::unique_ptr<SceneGame> PlaySchoolLevel() {
+  nlohmann::json stored = SceneGame::ReturningPlayer();
+  stored["PassengerLevel2IsLocked"] = 0;
+  stored["PassengerLevel3IsLocked"] = 0;
+  auto game = std::make_unique<SceneGame>(nlohmann::json::object(), stored);
+  game->PlayLevel(0, 3);
+  return game;
+}
+
 // Each cut-scene camera frames what it is there to show: in the picture, big enough to see and,
 // for the opening shots, low enough that the level's instruction panel across the top third does
 // not cover it.
 TEST(Cameras, EveryCutSceneFramesItsSubject) {
-  nlohmann::json stored = SceneGame::ReturningPlayer();
-  stored["PassengerLevel2IsLocked"] = 0;  // a player who has got that far
-  stored["PassengerLevel3IsLocked"] = 0;
-  SceneGame g(nlohmann::json::object(), stored);
-  g.PlayLevel(0, 3);  // a school level with both opening shots and the school cut-scene
+  const std::unique_ptr<SceneGame> game = PlaySchoolLevel();
   if (::testing::Test::HasFatalFailure()) return;
+  SceneGame& g = *game;
   World& w = g.GetWorld();
   const Player* bus = Player::Instance(w);
   const PassengerLevelData* level = PassengerLevelData::Instance(w);
@@ -391,12 +400,9 @@ TEST(Cameras, EveryCutSceneFramesItsSubject) {
 // level-complete camera's is the view the results are shown over) the subject is in the
 // picture, with nothing solid between (a camera inside a building sees its wall first).
 TEST(Cameras, TheGlidingCutScenesKeepClearAndEndOnTheirSubject) {
-  nlohmann::json stored = SceneGame::ReturningPlayer();
-  stored["PassengerLevel2IsLocked"] = 0;
-  stored["PassengerLevel3IsLocked"] = 0;
-  SceneGame g(nlohmann::json::object(), stored);
-  g.PlayLevel(0, 3);
+  const std::unique_ptr<SceneGame> game = PlaySchoolLevel();
   if (::testing::Test::HasFatalFailure()) return;
+  SceneGame& g = *game;
   World& w = g.GetWorld();
   Player* bus = Player::Instance(w);
   const PassengerLevelData* level = PassengerLevelData::Instance(w);
@@ -472,12 +478,9 @@ TEST(Cameras, TheGlidingCutScenesKeepClearAndEndOnTheirSubject) {
 // The school cut-scene in the built town: with the bus at the "School" stop, the children
 // shown by its door walk through the school gate into the school and are gone inside.
 TEST(SchoolCutScene, TheChildrenWalkFromTheDoorThroughTheGateIntoTheSchool) {
-  nlohmann::json stored = SceneGame::ReturningPlayer();
-  stored["PassengerLevel2IsLocked"] = 0;
-  stored["PassengerLevel3IsLocked"] = 0;
-  SceneGame g(nlohmann::json::object(), stored);
-  g.PlayLevel(0, 3);
+  const std::unique_ptr<SceneGame> game = PlaySchoolLevel();
   if (::testing::Test::HasFatalFailure()) return;
+  SceneGame& g = *game;
   World& w = g.GetWorld();
   Player* bus = Player::Instance(w);
   const PassengerLevelData* level = PassengerLevelData::Instance(w);
