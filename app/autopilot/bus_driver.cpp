@@ -216,7 +216,7 @@ void BusDriver::Apply(World& world, const CarController& bus, float steer, float
   const float v = bus.ForwardSpeed() / kKmh;  // m/s, signed along the nose
   const float along = reverse ? -v : v;
   float throttle = 0, brake = 0;
-  const auto* lever = world.FindObjectOfType<GearLever>();
+  const GearLever* lever = controls->Lever();
   const GearLever::Position want =
       reverse ? GearLever::Position::Reverse : GearLever::Position::Drive;
   if (lever && lever->Current() != want) {

@@ -48,6 +48,8 @@ class VehicleControls : public Service {
   void HoldInput(Axis axis, std::optional<float> value);
   // Moves the gear lever to `value` as a drag would. False when there is no lever.
   bool MoveGearLever(float value);
+  // The gear lever on screen, null when none shows.
+  const GearLever* Lever() const { return lever_; }
 
   // --- one frame's input, for recording and replaying a run ----------------------------
   // What a frame start gathered from every device: the off-screen axes (which count as axis
