@@ -11,7 +11,10 @@
 #include "play/parking_level_data.h"
 #include "play/play_scene_ui.h"
 #include "play/player.h"
+#include "play/target_camera.h"
 #include "state/game_manager.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorial_player.h"
 
 namespace sb {
 namespace {
@@ -169,20 +172,25 @@ void LevelEvents::ObserveTutorial(World& world) {
     Begin(world, "tutorial", 0, 0);
   }
   if (!levelOpen_) return;
-  const bool stop = Shown(world.FindObject("OpenGateButton"));
+  // Read through the tutorial bus and its flow: searching the scene by name for these every
+  // frame was a quarter of a short run's time.
+  const TutorialPlayer* bus = TutorialPlayer::Instance(world);
+  const Tutorial* flow = bus ? bus->Tutorial : nullptr;
+  const bool stop = bus && Shown(bus->OpenGateButton);
   if (stop && !atStop_) Emit(world, "stop " + std::to_string(++stops_) + " reached");
   atStop_ = stop;
   for (int i = 0; i < 3; ++i) {
     if (checkpoints_.size() < 3) checkpoints_.resize(3, 0);
-    const bool shown = Shown(world.FindObject("CheckPoint" + std::to_string(i + 1)));
-    int& seen = checkpoints_[static_cast<std::size_t>(i)];
+    const auto at = static_cast<std::size_t>(i);
+    const bool shown = flow && at < flow->CheckPoints.size() && Shown(flow->CheckPoints[at]);
+    int& seen = checkpoints_[at];
     if (seen == 0 && shown) seen = 1;
     if (seen == 1 && !shown) {
       seen = 2;
       Emit(world, "checkpoint " + std::to_string(i + 1) + " of 3");
     }
   }
-  const bool parked = Shown(world.FindObject("LevelCompleteCamera"));
+  const bool parked = bus && bus->LevelCompleteCamera && Shown(&bus->LevelCompleteCamera->Object());
   if (parked && !parked_) Emit(world, "parked");
   parked_ = parked_ || parked;
   const auto* store = world.Services().Get<KeyValueStore>();
