@@ -4,6 +4,7 @@
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
 #include "scenes/play_content.h"
+#include "scenes/play_content_cache.h"
 #include "scenes/play_interface_builder.h"
 #include "scenes/play_world_builder.h"
 #include "state/game_manager.h"
@@ -45,8 +46,8 @@ std::filesystem::path GamePlayScene::LevelsFile(World& world) {
 }
 
 void GamePlayScene::Build(World& world) {
-  PlayContent content =
-      PlayContent::Load(PlayContent::Directory(&world), PlayContent::LevelsFile(&world));
+  const PlayContent& content = PlayContentCache::Of(world).Get(PlayContent::Directory(&world),
+                                                               PlayContent::LevelsFile(&world));
   for (const auto& error : content.Errors) Log::Error("GamePlay: " + error);
   ChooseDefaultsIfNothingChosen(world);
   // A level whose content is broken is never started: back to the menu, with the fault logged.

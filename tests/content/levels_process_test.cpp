@@ -173,6 +173,18 @@ TEST(Levels, ABrokenLevelIsNotStarted) {
   const json back = s.WaitFor({{"scene", "MainMenu"}}, 2);
   EXPECT_EQ(back["ok"], true) << back.dump();
   EXPECT_EQ(s.Ask({{"op", "bus"}})["ok"], false);
+  // The file mended while the game runs: the level is read again, not remembered broken.
+  std::ofstream(broken)
+      << ContentReader::ReadFile(PlayContent::Directory(nullptr) / "levels.json").dump(2);
+  s.WaitFor({{"path", "PlayButton"}, {"active", true}}, 5);
+  s.Ask({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
+  s.WaitFor({{"path", "PlayButtonOnBusSelection"}, {"active", true}}, 6);
+  s.Ask({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
+  s.Ask({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", "0"}});
+  s.Ask({{"op", "click"}, {"handler", "OnPassengerLevelButtonClick"}, {"arg", "1"}});
+  ASSERT_EQ(s.WaitFor({{"scene", "GamePlay"}}, 12)["ok"], true);
+  EXPECT_EQ(s.WaitFor({{"scene", "MainMenu"}}, 2)["ok"], false) << "the mended level was refused";
+  EXPECT_EQ(s.Ask({{"op", "bus"}})["ok"], true);
   s.Quit();
   EXPECT_NE(s.Child().Stderr().find("\"First Stop\" cannot be played"), std::string::npos);
   EXPECT_NE(s.Child().Stderr().find("unknown child \"Nobody\""), std::string::npos);
