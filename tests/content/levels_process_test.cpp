@@ -163,11 +163,7 @@ TEST(Levels, ABrokenLevelIsNotStarted) {
   s.WaitFor({{"path", "Non_EEA_And_Unknown_RegionPrivacyHolder"}, {"active", true}}, 5);
   s.Ask({{"op", "click"}, {"handler", "Non_EEA_AgreedAndProceed"}});
   ASSERT_EQ(s.WaitFor({{"scene", "MainMenu"}}, 20)["ok"], true);
-  s.Ask({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
-  s.WaitFor({{"path", "PlayButtonOnBusSelection"}, {"active", true}}, 6);
-  s.Ask({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
-  s.Ask({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", "0"}});
-  s.Ask({{"op", "click"}, {"handler", "OnPassengerLevelButtonClick"}, {"arg", "1"}});
+  s.ChooseFromMainMenu(0, 1);
   ASSERT_EQ(s.WaitFor({{"scene", "GamePlay"}}, 12)["ok"], true);
   // Back in the menu at once, with the fault in the log; no bus was ever driven.
   const json back = s.WaitFor({{"scene", "MainMenu"}}, 2);
@@ -177,11 +173,7 @@ TEST(Levels, ABrokenLevelIsNotStarted) {
   std::ofstream(broken)
       << ContentReader::ReadFile(PlayContent::Directory(nullptr) / "levels.json").dump(2);
   s.WaitFor({{"path", "PlayButton"}, {"active", true}}, 5);
-  s.Ask({{"op", "click"}, {"handler", "OnMainMenuPlayClick"}});
-  s.WaitFor({{"path", "PlayButtonOnBusSelection"}, {"active", true}}, 6);
-  s.Ask({{"op", "click"}, {"handler", "OnBusSelectionPlayClick"}});
-  s.Ask({{"op", "click"}, {"handler", "OnModeSelectionClick"}, {"arg", "0"}});
-  s.Ask({{"op", "click"}, {"handler", "OnPassengerLevelButtonClick"}, {"arg", "1"}});
+  s.ChooseFromMainMenu(0, 1);
   ASSERT_EQ(s.WaitFor({{"scene", "GamePlay"}}, 12)["ok"], true);
   EXPECT_EQ(s.WaitFor({{"scene", "MainMenu"}}, 2)["ok"], false) << "the mended level was refused";
   EXPECT_EQ(s.Ask({{"op", "bus"}})["ok"], true);
