@@ -46,7 +46,10 @@ constexpr int kSpawnAttempts = 200;
 constexpr float kSolidWithin = 80;
 constexpr float kSolidHysteresis = 20;
 constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
-constexpr int kGroundRayEvery = 10;
+// The ground under the lanes is sampled this far apart; a surface more than kStepUp above a
+// lane's own line (a fence or a railing it passes) is not taken for the road.
+constexpr float kGroundSpacing = 2;
+constexpr float kStepUp = 0.5f;
 constexpr int kRetryEvery = 100;
 constexpr float kLongVehicle = 6;    // metres
 constexpr float kLongerThanCar = 5;  // a van
@@ -54,8 +57,7 @@ constexpr float kStopLineBack = 1;   // metres short of the lane's end a waiting
 constexpr float kSweepRange = 30;    // metres round a junction a long vehicle looks out
 constexpr float kSweepMargin = 0.3f;
 constexpr float kPatience = 5;
-constexpr float kDrivingOff = 3;  // m/s     // seconds at a standstill before a car insists on its
-                                  // turn  // steps between one car's ground rays
+constexpr float kDrivingOff = 3;  // m/s
 
 float FlatDistance(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -108,6 +110,8 @@ void TrafficSystem::Prepare() {
   onTurn_.assign(net.Turns().size(), {});
   inBox_.assign(net.Nodes().size(), {});
   approaching_.assign(net.Nodes().size(), {});
+  laneGround_.assign(net.Lanes().size(), {});
+  turnGround_.assign(net.Turns().size(), {});
   deadEnd_.assign(net.Lanes().size(), false);
   spur_.assign(net.Roads().size(), false);
   for (std::size_t l = 0; l < net.Lanes().size(); ++l) {
@@ -403,13 +407,13 @@ void TrafficSystem::Pose(int i) {
     at = lane.Start + lane.Direction * car.Along;
     direction = lane.Direction;
   }
-  if (GroundRays && physics_ && (steps_ + static_cast<std::uint64_t>(i)) % kGroundRayEvery == 0) {
-    Ground(i);
-  }
-  at.y = c.GroundY;
+  at.y = GroundAt(car, at);
+  BeSolid(i, ToBus(at) < (c.Solid ? kSolidWithin + kSolidHysteresis : kSolidWithin));
+  // A car standing at a light is where it was: its transform (and body) are left alone.
+  if (c.Posed && at == c.Position && direction == c.Heading) return;
   c.Position = at;
   c.Heading = direction;
-  BeSolid(i, ToBus(at) < (c.Solid ? kSolidWithin + kSolidHysteresis : kSolidWithin));
+  c.Posed = true;
   c.Pose->SetPositionAndRotation(at, c.Turned.Toward(direction));
 }
 
@@ -430,17 +434,52 @@ float TrafficSystem::ToBus(Vector3 p) const {
   return nearest;
 }
 
-void TrafficSystem::Ground(int i) {
-  Car& c = cars_[i];
-  const Vector3 at = c.Position;
-  for (const RaycastHit& hit : physics_->RaycastAll(at + Vector3{0, 4, 0}, {0, -1, 0}, 8)) {
-    // Only the town's own ground counts, not another car or a trigger volume.
-    if (!hit.HitCollider || hit.HitCollider->IsTrigger || hit.HitCollider->AttachedRigidbody()) {
-      continue;
+float TrafficSystem::GroundAt(const TrafficCar& car, Vector3 at) {
+  if (!GroundRays || !physics_) return at.y;
+  const float length = SegmentLength(car);
+  std::vector<float>& heights = car.OnTurn ? turnGround_[car.Turn] : laneGround_[car.Lane];
+  if (heights.empty()) {
+    // The streets do not move: the ground along them is looked at once, not every step.
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kGroundSpacing)));
+    std::vector<Vector3> points;
+    for (int k = 0; k <= pieces; ++k) {
+      const float s = length * static_cast<float>(k) / static_cast<float>(pieces);
+      if (car.OnTurn) {
+        points.push_back(AlongPolyline(Network->Turns()[car.Turn].Path, s, nullptr));
+      } else {
+        const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+        points.push_back(lane.Start + lane.Direction * s);
+      }
     }
-    c.GroundY = hit.Point.y;
-    return;
+    heights = SampleGround(points);
   }
+  if (heights.size() < 2 || !(length > 0)) return heights.front();
+  const float k =
+      std::clamp(car.Along / length, 0.0f, 1.0f) * static_cast<float>(heights.size() - 1);
+  const auto below = std::min(static_cast<std::size_t>(k), heights.size() - 2);
+  const float t = k - static_cast<float>(below);
+  return heights[below] + (heights[below + 1] - heights[below]) * t;
+}
+
+// The height at each point: the first surface a ray down meets that belongs to the town (not a
+// car, not a trigger volume) and is not above the point by more than a kerb, else the point's
+// own height.
+std::vector<float> TrafficSystem::SampleGround(const std::vector<Vector3>& points) const {
+  std::vector<float> heights;
+  heights.reserve(points.size());
+  for (const Vector3 p : points) {
+    float y = p.y;
+    for (const RaycastHit& hit : physics_->RaycastAll(p + Vector3{0, 4, 0}, {0, -1, 0}, 8)) {
+      const Collider* what = hit.HitCollider;
+      if (!what || what->IsTrigger || what->AttachedRigidbody() || hit.Point.y > p.y + kStepUp) {
+        continue;
+      }
+      y = hit.Point.y;
+      break;
+    }
+    heights.push_back(y);
+  }
+  return heights;
 }
 
 // --- junctions -------------------------------------------------------------------------------

@@ -34,7 +34,10 @@ class TrafficSystem : public Component {
   TrafficSignalController* Signals = nullptr;  // none: every junction is unsignalled
   std::vector<BoxCollider*> Obstacles;         // the buses; inactive ones are ignored
   std::uint64_t Seed = 1;
-  bool GroundRays = true;  // one ray down per car, now and then, to sit on bridges and slopes
+  // The height of the ground along each lane and turn, sampled with rays down once, the first
+  // time a car drives there, so the cars sit on bridges and slopes; off, or without a physics,
+  // they keep to their lanes' own heights.
+  bool GroundRays = true;
   // The traffic lives round the player: a car farther than this from the bus is brought back
   // at least ReappearFrom from it (out of sight), so a few dozen cars fill the streets the
   // player sees. 0 spreads them over the whole network for good.
@@ -66,9 +69,9 @@ class TrafficSystem : public Component {
     bool Granted = false;  // may drive through the junction at its lane's end
     int BoxNode = -1;      // the junction it holds a way through
     int BoxExit = -1;      // the lane that way leads into
-    float GroundY = 0;
     float NewSpeed = 0;
-    Vector3 Position;  // where Pose last put it
+    bool Posed = false;  // its transform holds Position and Heading
+    Vector3 Position;    // where Pose last put it
     Vector3 Heading{0, 0, 1};
     Facing Turned;  // the rotation of the last heading
   };
@@ -115,7 +118,10 @@ class TrafficSystem : public Component {
   bool Respawn(int i, float nearest, float farthest);
   float Reach() const;
   void Release(int i);
-  void Ground(int i);
+  // The ground's height under a car on its lane or turn (`at` is where it is on the lane's own
+  // line).
+  float GroundAt(const TrafficCar& car, Vector3 at);
+  std::vector<float> SampleGround(const std::vector<Vector3>& points) const;
   void BeSolid(int i, bool solid);
   // Flat metres to the nearest bus; 0 when there is none.
   float ToBus(Vector3 p) const;
@@ -126,6 +132,9 @@ class TrafficSystem : public Component {
   std::vector<std::vector<int>> onTurn_;
   std::vector<bool> deadEnd_;  // by lane: LeadsIntoDeadEnd
   std::vector<bool> spur_;     // by road: on the way into a dead end, where no car is placed
+  // The ground's height every kGroundSpacing along each lane and turn; empty until a car
+  // first drives there.
+  std::vector<std::vector<float>> laneGround_, turnGround_;
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
   // The lanes, turns and nodes whose lists above may hold a car.
