@@ -32,6 +32,7 @@ void TrafficSignalController::Prepare() {
   if (!Network || preparedFor_ == Network) return;
   preparedFor_ = Network;
   cycles_.clear();
+  now_.clear();  // every head is lit again for the new junctions
   cycleAt_.assign(Network->Nodes().size(), -1);
   for (std::size_t n = 0; n < Network->Nodes().size(); ++n) {
     const int node = static_cast<int>(n);
@@ -54,9 +55,23 @@ void TrafficSignalController::Advance(double dt) {
   Prepare();
   time_ += dt;
   now_.resize(cycles_.size());
-  for (std::size_t c = 0; c < cycles_.size(); ++c) now_[c] = cycles_[c].At(time_);
+  changed_.assign(cycles_.size(), false);
+  for (std::size_t c = 0; c < cycles_.size(); ++c) {
+    const TrafficSignalCycle::Moment moment = cycles_[c].At(time_);
+    changed_[c] = moment.Phase != now_[c].Phase || moment.Colour != now_[c].Colour;
+    now_[c] = moment;
+  }
+  // A junction whose lights have not changed this step leaves its heads as they are (most steps
+  // change none); a head added since the last step is lit whatever its junction does.
+  const bool every = dt <= 0 || Lights.size() != litHeads_;
+  litHeads_ = Lights.size();
   for (TrafficLight* light : Lights) {
     if (!light) continue;
+    const int node = light->Node;
+    if (!every && node >= 0 && node < static_cast<int>(cycleAt_.size()) && cycleAt_[node] >= 0 &&
+        !changed_[static_cast<std::size_t>(cycleAt_[node])]) {
+      continue;
+    }
     const TrafficLight::Colour now = LightFor(light->Node, light->Road);
     if (now == light->State && dt > 0) continue;
     light->State = now;

@@ -33,7 +33,9 @@ class TrafficSignalController : public Component {
 
   std::vector<TrafficSignalCycle> cycles_;
   std::vector<TrafficSignalCycle::Moment> now_;  // each cycle's moment at time_
+  std::vector<bool> changed_;                    // each cycle's moment changed this step
   std::vector<int> cycleAt_;                     // index into cycles_ by node, or -1
+  std::size_t litHeads_ = 0;                     // Lights lit by the last step
   std::shared_ptr<const RoadNetwork> preparedFor_;
   double time_ = 0;
 };

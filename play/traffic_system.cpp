@@ -42,8 +42,11 @@ constexpr float kSpawnClearOfBus = 30;
 constexpr float kReappearShare = 0.8f;
 constexpr int kSpawnAttempts = 200;
 // A car has a body within this of a bus, and keeps it until this plus the hysteresis away: well
-// beyond what a bus can reach in a step and beyond the autopilot's look ahead.
-constexpr float kSolidWithin = 80;
+// beyond what a bus can reach in a step and beyond the autopilot's look ahead (its rays reach
+// some 36 m from the bus at its 9 m/s cruise, the middle of a traffic bus there 42 m). Each body
+// costs the physics about as much as the traffic's own step spends on a car, so the bubble is
+// kept that small.
+constexpr float kSolidWithin = 50;
 constexpr float kSolidHysteresis = 20;
 constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
 // The ground under the lanes is sampled this far apart; a surface more than kStepUp above a

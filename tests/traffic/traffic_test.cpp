@@ -373,19 +373,19 @@ TEST_F(TrafficTest, CarsNearTheBusAreSolidAndTheOthersHaveNoBody) {
       const auto* box = car->Object().GetComponent<BoxCollider>();
       const auto* body = car->Object().GetComponent<Rigidbody>();
       EXPECT_EQ(box->IsActiveAndEnabled(), body->IsActiveAndEnabled());
-      if (d < 79) {
+      if (d < 49) {
         EXPECT_TRUE(box->IsActiveAndEnabled()) << "a car " << d << " m from the bus";
       }
-      if (d > 101) {
+      if (d > 71) {
         EXPECT_FALSE(box->IsActiveAndEnabled()) << "a car " << d << " m away";
       }
-      solid += d < 79;
-      bodiless += d > 101;
+      solid += d < 49;
+      bodiless += d > 71;
       // What the physics sees: a ray down onto the car meets it only while it is solid.
-      if (step % 10 == 0 && (d < 79 || d > 101)) {
+      if (step % 10 == 0 && (d < 49 || d > 71)) {
         const auto hit =
             physics.Raycast(car->GetTransform().Position() + Vector3{0, 5, 0}, {0, -1, 0}, 10);
-        EXPECT_EQ(hit && hit->HitCollider == box, d < 79) << "a car " << d << " m away";
+        EXPECT_EQ(hit && hit->HitCollider == box, d < 49) << "a car " << d << " m away";
       }
     }
   }
