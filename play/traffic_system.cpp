@@ -35,6 +35,9 @@ constexpr float kYieldRange = 30;
 constexpr float kLookahead = 80;
 constexpr float kBusMargin = 0.5f;
 constexpr float kBusProbeStep = 1.0f;
+// Footprint reach: 1 / cos 30° (see Reach), and what the sums of floats may be off by.
+constexpr float kReachSquareness = 1.155f;
+constexpr float kReachSlack = 0.05f;
 constexpr float kStopped = 0.1f;
 // A new place keeps this far from the buses, so no car appears under the player's eyes.
 constexpr float kSpawnClearOfBus = 30;
@@ -417,7 +420,17 @@ void TrafficSystem::Pose(int i) {
   c.Position = at;
   c.Heading = direction;
   c.Posed = true;
-  c.Pose->SetPositionAndRotation(at, c.Turned.Toward(direction));
+  const Quaternion facing = c.Turned.Toward(direction);
+  // Under the town's origin (where the traffic's root is) the world pose is the local one, and
+  // the parent's inverse need not be applied.
+  const Transform* parent = c.Pose->Parent();
+  if (!parent ||
+      (parent->Position() == Vector3::Zero() && parent->Rotation() == Quaternion::Identity() &&
+       parent->LossyScale() == Vector3::One())) {
+    c.Pose->SetLocalPose(at, facing);
+  } else {
+    c.Pose->SetPositionAndRotation(at, facing);
+  }
 }
 
 // Only cars near a bus carry a physics body: the ones the player can meet are solid, and the
@@ -455,6 +468,10 @@ float TrafficSystem::GroundAt(const TrafficCar& car, Vector3 at) {
       }
     }
     heights = SampleGround(points);
+    // Level ground (most streets) keeps one height: the same as every sample would give.
+    if (std::all_of(heights.begin(), heights.end(), [&](float h) { return h == heights[0]; })) {
+      heights.resize(1);
+    }
   }
   if (heights.size() < 2 || !(length > 0)) return heights.front();
   const float k =
@@ -710,11 +727,25 @@ float TrafficSystem::ProbeGap(int i, float lookahead,
   for (float s = 0; s <= lookahead; s += kBusProbeStep) {
     const std::optional<Vector3> front = PathPoint(i, car.Length / 2 + s);
     if (!front) break;
+    float clear = kInfinity;  // flat metres from the point to the nearest obstacle's reach
     for (const Footprint& o : obstacles) {
       if (Inside(o, *front, margin)) return std::max(0.0f, s - kBusMargin);
+      clear = std::min(clear, FlatDistance(*front, o.Centre) - Reach(o, margin));
+    }
+    // The path's points lie at most a probe step apart on the ground, so the ones that cannot
+    // come within reach of an obstacle yet are stepped over without being worked out.
+    for (; clear > kBusProbeStep + kReachSlack && s + kBusProbeStep <= lookahead;
+         clear -= kBusProbeStep) {
+      s += kBusProbeStep;
     }
   }
   return kInfinity;
+}
+
+// How far from its centre a point Inside `f` with `margin` can be on the ground (its rectangle's
+// sides are taken as up to 30 degrees off square: a bus's, flattened, as it rolls).
+float TrafficSystem::Reach(const Footprint& f, float margin) {
+  return (f.HalfWidth + f.HalfLength + 2 * margin) * kReachSquareness;
 }
 
 // A long vehicle's way through a junction, swept ahead pose by pose, touches no car standing

@@ -102,6 +102,7 @@ class TrafficSystem : public Component {
   float LeaderGap(int i, float& leaderSpeed) const;
   static bool Inside(const Footprint& f, Vector3 p, float margin);
   static bool Overlap(const Footprint& a, const Footprint& b);
+  static float Reach(const Footprint& f, float margin);
   Footprint FootprintOf(int i, float grow) const;
   float ProbeGap(int i, float lookahead, const std::vector<Footprint>& obstacles) const;
   bool SweepClear(int i, int node) const;
