@@ -28,16 +28,31 @@ const char* ReversingSensor::MarkTag(Corner corner) {
   return "";
 }
 
+std::vector<const GameObject*> ReversingSensor::MarksIn(const World& world) {
+  std::vector<const GameObject*> marks;
+  for (Corner c : {Corner::FL, Corner::FR, Corner::BL, Corner::BR}) {
+    for (const GameObject* o : world.FindObjectsWithTag(MarkTag(c), true)) marks.push_back(o);
+  }
+  return marks;
+}
+
+bool ReversingSensor::MarkMayBeHit() const {
+  if (!Marks) return true;
+  for (const GameObject* mark : *Marks) {
+    if (mark->ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
 void ReversingSensor::FixedUpdate() {
-  DirectionForward = GetTransform().Forward();
+  const std::optional<Corner> corner = OwnCorner();
+  bool* flag = corner ? BusFlag(*corner) : nullptr;
+  if (!flag || (!*flag && !MarkMayBeHit())) return;
   Physics* physics = GetWorld().Services().Get<Physics>();
   if (!physics) return;
-  Hit = physics->Raycast(GetTransform().Position(), DirectionForward, RaycastDistance);
-  if (!Hit || !Hit->HitCollider) return;
-  const std::optional<Corner> corner = OwnCorner();
-  if (!corner) return;
-  if (bool* flag = BusFlag(*corner))
-    *flag = Hit->HitCollider->Object().CompareTag(MarkTag(*corner));
+  const std::optional<RaycastHit> hit =
+      physics->Raycast(GetTransform().Position(), GetTransform().Forward(), RaycastDistance);
+  if (hit && hit->HitCollider) *flag = hit->HitCollider->Object().CompareTag(MarkTag(*corner));
 }
 
 }  // namespace sb

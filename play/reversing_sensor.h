@@ -1,12 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/math/vector3.h"
-#include "platform/physics/raycast_hit.h"
 
 namespace sb {
+
+class World;
 
 // One reversing sensor at a corner of a bus. Each physics step it casts a ray along its
 // forward axis; its corner's flag on the bus is true while the ray ends on the bay's mark of
@@ -19,6 +20,15 @@ class ReversingSensor : public Component {
   bool FR = false;
   bool BL = false;
   bool BR = false;
+  // Every object of the scene that carries a mark's tag, when the scene's builder lists them.
+  // A ray ends on a mark only while one is shown, so while none is and the flag
+  // is clear a step's ray could only clear the flag again: none is cast (the bay of a parking
+  // level is hidden until its checkpoints are passed). Without the list every step casts.
+  std::optional<std::vector<const GameObject*>> Marks;
+
+  // The objects of `world` (inactive ones too) that carry any corner's mark tag: the list for
+  // the sensors of a scene once it is built.
+  static std::vector<const GameObject*> MarksIn(const World& world);
 
  protected:
   enum class Corner { FL, FR, BL, BR };
@@ -49,9 +59,8 @@ class ReversingSensor : public Component {
   std::optional<Corner> OwnCorner() const;
   // The tag of the bay's mark at `corner`: "FL", "FR", "BL" or "BR".
   static const char* MarkTag(Corner corner);
-
-  Vector3 DirectionForward;
-  std::optional<RaycastHit> Hit;
+  // Whether a ray of this step could end on a mark: no list, or a listed mark is shown.
+  bool MarkMayBeHit() const;
 };
 
 }  // namespace sb
