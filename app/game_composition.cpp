@@ -21,6 +21,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_key_value_store.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/canvas_directory.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "scenes/scene_list.h"
 
@@ -90,6 +91,7 @@ void GameComposition::AddServices() {
   } else {
     w.Services().Add<Input>(std::make_unique<VirtualInput>());
   }
+  w.Services().Add<CanvasDirectory>(std::make_unique<CanvasDirectory>());
   w.Services().Add<VehicleControls>(std::make_unique<VehicleControls>());
   w.Services().Add<Physics>(std::make_unique<BulletPhysics>());
   w.Services().Add<TweenManager>(std::make_unique<TweenManager>(w));

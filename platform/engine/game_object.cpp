@@ -33,6 +33,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_).push_back(std::move(self));
   }
+  ++world_->hierarchyVersion_;
   if (worldPositionStays) {
     transform_.SetPosition(position);
     transform_.SetRotation(rotation);
@@ -63,6 +64,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
+  ++world_->hierarchyVersion_;
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

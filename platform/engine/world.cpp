@@ -29,6 +29,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   } else {
     sceneRoots_.push_back(std::move(object));
   }
+  ++hierarchyVersion_;
   return ref;
 }
 
@@ -52,6 +53,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
   std::unique_ptr<GameObject> owned = Detach(*root);
   root->MarkPersistent(true);
   persistentRoots_.push_back(std::move(owned));
+  ++hierarchyVersion_;
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
@@ -64,6 +66,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   list.erase(it);
   object.parent_ = nullptr;
   object.transform_.ParentChanged();
+  ++hierarchyVersion_;
   return owned;
 }
 
@@ -119,6 +122,7 @@ std::size_t World::ObjectCount() const {
 // --- lifecycle -------------------------------------------------------------------
 
 void World::OnComponentAdded(Component& c) {
+  ++hierarchyVersion_;
   c.order_ = nextOrder_++;
   if (buildDepth_ == 0 && c.object_->activeInHierarchy_) WakeComponent(c);
 }
@@ -308,6 +312,7 @@ void World::DestroySubtreeComponents(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    ++hierarchyVersion_;
     if (c.awoken_) c.OnDestroy();
     invokes_.CancelAll(c);
     coroutines_.StopAll(c);
@@ -334,6 +339,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.live_) DisableComponent(c);
   c.destroyed_ = true;
+  ++hierarchyVersion_;
   if (c.awoken_) c.OnDestroy();
   invokes_.CancelAll(c);
   coroutines_.StopAll(c);

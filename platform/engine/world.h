@@ -96,6 +96,10 @@ class World {
   Random& GetRandom() { return random_; }
 
   std::size_t ObjectCount() const;
+  // Changes whenever an object is created, destroyed or moved in the hierarchy (a new parent,
+  // another place among its siblings, kept across loads) and whenever a component is added or
+  // destroyed: what a walk over the objects found stays true while it is the same.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
@@ -153,6 +157,7 @@ class World {
 
   std::array<HookList, kHookCount> hookLists_;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

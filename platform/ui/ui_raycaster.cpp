@@ -5,6 +5,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_directory.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -32,24 +33,12 @@ void Visit(GameObject& o, Vector2 point, GameObject*& hit) {
   for (const auto& child : o.Children()) Visit(*child, point, hit);
 }
 
-// Outermost canvases at any depth; a canvas inside another is drawn as part of it.
-void CollectCanvases(const std::vector<std::unique_ptr<GameObject>>& objects,
-                     std::vector<Canvas*>& out) {
-  for (const auto& o : objects) {
-    if (auto* c = o->GetComponent<Canvas>()) {
-      out.push_back(c);
-    } else {
-      CollectCanvases(o->Children(), out);
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<Canvas*> UiRaycaster::CanvasesInDrawOrder() const {
-  std::vector<Canvas*> canvases;
-  CollectCanvases(world_.SceneRoots(), canvases);
-  CollectCanvases(world_.PersistentRoots(), canvases);
+  auto* directory = world_.Services().Get<CanvasDirectory>();
+  std::vector<Canvas*> canvases =
+      directory ? directory->Canvases(world_) : CanvasDirectory::Collect(world_);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
   return canvases;

@@ -76,6 +76,39 @@ TEST_F(BusEffects, SensorRayWritesItsCornerFlagAndKeepsItOnAMiss) {
   EXPECT_FLOAT_EQ(physics.LastDistance, 3);
 }
 
+TEST_F(BusEffects, SensorGivenTheMarksCastsOnlyWhileOneIsShownOrItsFlagIsSet) {
+  auto& physics = world.Services().Add<Physics>(std::make_unique<ScriptedPhysics>());
+  Player& bus = Bus();
+  auto& sensor = Make("SensorFL", &bus.Object()).AddComponent<BackParkingDetection>();
+  sensor.Player = &bus;
+  sensor.FL = true;
+  GameObject& bay = Make("Bay");
+  GameObject& fl = Make("FL", &bay);
+  fl.SetTag("FL");
+  Collider& flMark = fl.AddComponent<BoxCollider>();
+  Collider& ground = Make("Ground").AddComponent<BoxCollider>();
+  bay.SetActive(false);
+  sensor.Marks = ReversingSensor::MarksIn(world);
+  ASSERT_EQ(sensor.Marks->size(), 1u);
+
+  struct Step {
+    bool BayShown;
+    Collider* Hit;
+    int Rays;  // cast so far
+    bool IsFL;
+  };
+  for (const Step& s :
+       {Step{false, &ground, 0, false}, Step{true, &ground, 1, false}, Step{true, &flMark, 2, true},
+        Step{false, &ground, 3, false},  // a set flag is looked at until clear
+        Step{false, &ground, 3, false}}) {
+    bay.SetActive(s.BayShown);
+    physics.NextHit = RaycastHit{s.Hit, {}, {}, 1};
+    Steps(1);
+    EXPECT_EQ(physics.Rays, s.Rays) << s.BayShown << " " << s.Hit->Object().Name();
+    EXPECT_EQ(bus.IsFL, s.IsFL) << s.BayShown << " " << s.Hit->Object().Name();
+  }
+}
+
 TEST_F(BusEffects, ArrowTurnsFromWhereItWasThenFloatsAboveTheBus) {
   {
     World::BuildScope scope(world);

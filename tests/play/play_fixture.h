@@ -73,6 +73,7 @@ class ScriptedPhysics : public Physics {
   void AddRigidbody(Rigidbody&) override {}
   void RemoveRigidbody(Rigidbody&) override {}
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance) override {
+    ++Rays;
     LastOrigin = origin;
     LastDirection = direction;
     LastDistance = maxDistance;
@@ -92,6 +93,7 @@ class ScriptedPhysics : public Physics {
   Vector3 LastOrigin;
   Vector3 LastDirection;
   float LastDistance = 0;
+  int Rays = 0;  // Raycast calls so far
 };
 
 // A world with a store and a game manager, and helpers to build small play-scene fixtures.

@@ -7,6 +7,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_directory.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -14,9 +15,12 @@
 namespace sb {
 namespace {
 
-// A canvas with a button in the lower left and a panel that can cover the whole screen.
+// A canvas with a button in the lower left and a panel that can cover the whole screen; the
+// canvases are kept by a directory, as in the game.
 class Raycasting : public testing::Test {
  protected:
+  Raycasting() { world.Services().Add<CanvasDirectory>(std::make_unique<CanvasDirectory>()); }
+
   GameObject& Element(const char* name, GameObject& parent) {
     GameObject& o = world.CreateObject(name, &parent);
     o.AddComponent<RectTransform>();
