@@ -223,8 +223,9 @@ class BulletPhysics::Impl {
   std::unordered_map<std::uint64_t, ColliderRecord*> idIndex_;
   std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex_;
   std::vector<std::shared_ptr<BulletVehicleState>> vehicles_;
-  std::vector<Pair> pairs_;         // overlapping now, sorted
-  std::vector<Pair> pendingExits_;  // ended, not yet told
+  std::vector<const btCollisionObject*> rayCandidates_;  // kept for its memory
+  std::vector<Pair> pairs_;                              // overlapping now, sorted
+  std::vector<Pair> pendingExits_;                       // ended, not yet told
   std::uint64_t nextId_ = 1;
   static constexpr std::size_t kStaticSweep = 32;
   std::size_t sweep_ = 0;

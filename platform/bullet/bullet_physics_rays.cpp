@@ -46,8 +46,8 @@ std::vector<RaycastHit> BulletPhysics::Impl::Cast(Vector3 origin, Vector3 direct
     }
     if (collider) e.push_back({hit.fraction, collider->PhysicsId(), collider, hit.normal});
   };
-  for (const btCollisionObject* object :
-       ShapeRayTest::Candidates(world_, from, to, bf::kEverything, nullptr)) {
+  ShapeRayTest::Candidates(world_, from, to, bf::kEverything, nullptr, rayCandidates_);
+  for (const btCollisionObject* object : rayCandidates_) {
     const btCollisionShape& shape = *object->getCollisionShape();
     const btTransform& frame = object->getWorldTransform();
     if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {

@@ -47,8 +47,10 @@ void BulletPhysics::Impl::AttachVehicles() {
     tuning.m_maxSuspensionTravelCm = s.MaxSuspensionTravel * 100;
     tuning.m_maxSuspensionForce = s.MaxSuspensionForce;
     tuning.m_frictionSlip = s.FrictionSlip;
-    v->Raycaster = std::make_unique<BulletWheelRaycaster>(world_, chassis);
-    v->Vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, v->Raycaster.get());
+    auto raycaster = std::make_unique<BulletWheelRaycaster>(world_, chassis);
+    v->Vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster.get());
+    raycaster->ShareWalks(*v->Vehicle, world_);
+    v->Raycaster = std::move(raycaster);
     v->Vehicle->setCoordinateSystem(0, 1, 2);
     for (const WheelSetup& w : s.Wheels) {
       btWheelInfo& info =

@@ -53,6 +53,13 @@ void BulletStepWorld::updateAabbs() {
   for (btCollisionObject* o : Awake()) updateSingleAabb(o);
 }
 
+void BulletStepWorld::internalSingleStepSimulation(btScalar timeStep) {
+  ++stepCount_;
+  inStep_ = true;
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+  inStep_ = false;
+}
+
 void BulletStepWorld::saveKinematicState(btScalar timeStep) {
   // Only the kinematic objects placed since the last step: for the others Bullet would work out
   // again the velocity it worked out then, from the same two equal poses. Each body's own state

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -26,9 +27,14 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
   // works out every kinematic body's velocity each step from its last two poses; ours are placed
   // with both poses equal, so the answer changes only when the pose does.
   void KinematicPlaced(btCollisionObject* object) { placed_.push_back(object); }
+  // Steps begun so far, and whether one is under way: what is looked up inside a step (the
+  // broadphase round a vehicle's wheels) holds until the step is over.
+  std::uint64_t StepCount() const { return stepCount_; }
+  bool InStep() const { return inStep_; }
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void internalSingleStepSimulation(btScalar timeStep) override;
 
  private:
   // The awake objects a step must look at, in the world's array order.
@@ -37,6 +43,8 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> triggers_;  // static-flagged objects without contact response
   std::vector<btCollisionObject*> awake_;
   std::vector<btCollisionObject*> placed_;  // kinematic objects to save at the next step
+  std::uint64_t stepCount_ = 0;
+  bool inStep_ = false;
 };
 
 }  // namespace sb

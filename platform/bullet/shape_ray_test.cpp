@@ -13,27 +13,21 @@ namespace {
 namespace bf = bullet_filter;
 
 struct Gather : btBroadphaseRayCallback {
-  Gather(const btVector3& from, const btVector3& to, int groups, const btCollisionObject* skip)
-      : groups_(groups), skip_(skip) {
-    btVector3 dir = to - from;
-    const btScalar length = dir.length();
-    dir /= length;
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = length;
+  Gather(const BroadphaseRay& ray, int groups, const btCollisionObject* skip,
+         std::vector<const btCollisionObject*>& out)
+      : groups_(groups), skip_(skip), objects_(out) {
+    m_rayDirectionInverse = ray.directionInverse;
+    for (int i = 0; i < 3; ++i) m_signs[i] = ray.signs[i];
+    m_lambda_max = ray.length;
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    const bool wanted =
-        (proxy->m_collisionFilterGroup & groups_) && (proxy->m_collisionFilterMask & bf::kRay);
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (wanted && object != skip_) objects.push_back(object);
+    if (ShapeRayTest::Wanted(*proxy, groups_, skip_))
+      objects_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
   int groups_;
   const btCollisionObject* skip_;
-  std::vector<const btCollisionObject*> objects;
+  std::vector<const btCollisionObject*>& objects_;
 };
 
 // The slab test in the box's own frame: exact, however large the box (a ground slab hundreds
@@ -164,13 +158,35 @@ void ShapeRayTest::Cast(const btCollisionObject& object, const btCollisionShape&
   }
 }
 
-std::vector<const btCollisionObject*> ShapeRayTest::Candidates(const btCollisionWorld& world,
-                                                               const btVector3& from,
-                                                               const btVector3& to, int groups,
-                                                               const btCollisionObject* skip) {
-  Gather gather(from, to, groups, skip);
+void ShapeRayTest::Candidates(const btCollisionWorld& world, const btVector3& from,
+                              const btVector3& to, int groups, const btCollisionObject* skip,
+                              std::vector<const btCollisionObject*>& out) {
+  out.clear();
+  Gather gather(BroadphaseRay(from, to), groups, skip, out);
   const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, gather);
-  return std::move(gather.objects);
+}
+
+bool ShapeRayTest::Wanted(const btBroadphaseProxy& proxy, int groups,
+                          const btCollisionObject* skip) {
+  return (proxy.m_collisionFilterGroup & groups) && (proxy.m_collisionFilterMask & bf::kRay) &&
+         static_cast<const btCollisionObject*>(proxy.m_clientObject) != skip;
+}
+
+BroadphaseRay::BroadphaseRay(const btVector3& rayFrom, const btVector3& to) : from(rayFrom) {
+  btVector3 dir = to - from;
+  length = dir.length();
+  dir /= length;
+  for (int i = 0; i < 3; ++i) {
+    directionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    signs[i] = directionInverse[i] < 0;
+  }
+}
+
+bool BroadphaseRay::Crosses(const btDbvtVolume& volume) const {
+  // As btDbvt::rayTestInternal tests a node for a ray without thickness.
+  const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+  btScalar tmin = 1;
+  return btRayAabb2(from, directionInverse, signs, bounds, tmin, 0, length);
 }
 
 }  // namespace sb
