@@ -18,9 +18,7 @@ namespace sb {
 
 namespace bf = bullet_filter;
 using bullet_detail::ColliderWorldTransform;
-using bullet_detail::LocalPose;
 using bullet_detail::ObjectWorldTransform;
-using bullet_detail::PoseOf;
 
 void BulletPhysics::Impl::AddRigidbody(Rigidbody& rb) {
   if (bodyIndex_.count(&rb)) return;
@@ -240,9 +238,8 @@ void BulletPhysics::Impl::SyncPoses() {
     if (!c.object) return;
     if (!c.body) {
       if (!c.watched && !c.stale) return;
-      const LocalPose now = PoseOf(*c.collider);
-      if (now == c.pose && !c.stale) return;
-      c.pose = now;
+      if (!c.stale && bullet_detail::PoseHolds(c)) return;
+      bullet_detail::RecordPose(c);
       c.stale = false;
     }
     const btTransform t = ColliderWorldTransform(*c.collider);

@@ -32,6 +32,19 @@ LocalPose PoseOf(const Collider& c) {
   return {c.Object().Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
 }
 
+bool PoseHolds(ColliderRecord& c) {
+  const std::uint64_t version = c.collider->GetTransform().LocalVersion();
+  if (version == c.poseVersion) return true;
+  if (!(PoseOf(*c.collider) == c.pose)) return false;
+  c.poseVersion = version;
+  return true;
+}
+
+void RecordPose(ColliderRecord& c) {
+  c.pose = PoseOf(*c.collider);
+  c.poseVersion = c.collider->GetTransform().LocalVersion();
+}
+
 btTransform ColliderWorldTransform(const Collider& c) {
   const Transform& t = c.GetTransform();
   const Vector3 offset = Vector3::Scale(c.Center, t.LossyScale());
@@ -140,7 +153,8 @@ void BulletPhysics::Impl::SyncStructure() {
       changed = changed || !c->body;
     }
     for (ColliderRecord* c : watched_) {
-      if (c->body) continue;
+      // Most of the still geometry looked at is as it was built.
+      if (c->body || StaticAsBuilt(*c)) continue;
       LookAt(*c);
       changed = changed || c->body;
     }
@@ -204,7 +218,7 @@ void BulletPhysics::Impl::RefreshShape(ColliderRecord& c) {
   // Static geometry: a cheap look at its own fields and local pose first.
   if (standaloneStatic && !c.watched && !c.stale) return;
   if (standaloneStatic && !c.stale && c.params.trigger == c.collider->IsTrigger &&
-      c.params.center == c.collider->Center && c.pose == PoseOf(*c.collider) && SameSize(c)) {
+      c.params.center == c.collider->Center && bullet_detail::PoseHolds(c) && SameSize(c)) {
     return;
   }
   const ShapeParams p = ParamsOf(*c.collider);
@@ -261,7 +275,7 @@ void BulletPhysics::Impl::AddStandalone(ColliderRecord& c) {
   const btTransform t = ColliderWorldTransform(*c.collider);
   o.setWorldTransform(t);
   o.setInterpolationWorldTransform(t);
-  c.pose = PoseOf(*c.collider);
+  bullet_detail::RecordPose(c);
   int group = bf::kStaticSolid, mask = bf::kStaticMask;
   if (c.params.trigger) group = c.body ? bf::kBodyTrigger : bf::kStaticTrigger;
   if (c.body) mask = bf::kEverything;

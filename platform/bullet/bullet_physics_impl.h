@@ -61,6 +61,9 @@ struct ColliderRecord {
   bool resolved = false;
   ShapeParams params;
   LocalPose pose;
+  // The transform's LocalVersion when `pose` was last found to hold: while it reads the same, the
+  // pose need not be compared.
+  std::uint64_t poseVersion = ~std::uint64_t{0};
   btTransform childTransform = btTransform::getIdentity();  // inside the body's compound
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> object;  // static solid or trigger: an object of its own
@@ -101,6 +104,11 @@ struct Pair {
 
 Vector3 SizeOf(const Collider& c);
 LocalPose PoseOf(const Collider& c);
+// Whether a collider's object still has the local pose and parent recorded in `c.pose`; cheap
+// while its transform has not been touched since.
+bool PoseHolds(ColliderRecord& c);
+// Records the collider's present local pose in `c.pose`.
+void RecordPose(ColliderRecord& c);
 // The collider's own frame in the world: its object's pose moved by the (scaled) centre.
 btTransform ColliderWorldTransform(const Collider& c);
 btTransform ObjectWorldTransform(const GameObject& o);
@@ -166,6 +174,12 @@ class BulletPhysics::Impl {
   void RefreshShape(ColliderRecord& c);
   static bool SameSize(const ColliderRecord& c) {
     return c.params.size == bullet_detail::SizeOf(*c.collider);
+  }
+  // A built static collider whose fields and local pose are as built: nothing to look at.
+  static bool StaticAsBuilt(ColliderRecord& c) {
+    return !c.body && c.object && c.resolved && !c.stale &&
+           c.params.trigger == c.collider->IsTrigger && c.params.center == c.collider->Center &&
+           bullet_detail::PoseHolds(c) && SameSize(c);
   }
   void AddStandalone(ColliderRecord& c);
   void RefreshChildTransforms(BodyRecord& b);

@@ -39,7 +39,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 position) {
   const Transform* p = Parent();
   localPosition_ = p ? p->InverseTransformPoint(position) : position;
-  Changed();
+  LocalChanged();
 }
 
 Quaternion Transform::Rotation() const {
@@ -50,7 +50,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
   const Transform* p = Parent();
   localRotation_ = (p ? p->Rotation().Inverse() * rotation : rotation).Normalized();
-  Changed();
+  LocalChanged();
 }
 
 Vector3 Transform::LossyScale() const {

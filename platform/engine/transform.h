@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -20,29 +22,33 @@ class Transform {
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    Changed();
+    LocalChanged();
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
-    Changed();
+    LocalChanged();
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    Changed();
+    LocalChanged();
   }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) {
     localRotation_ = Quaternion::Euler(e);
-    Changed();
+    LocalChanged();
   }
   void SetLocalPose(Vector3 position, Quaternion rotation) {
     localPosition_ = position;
     SetLocalRotation(rotation);
   }
   // Called by the object when its parent changes.
-  void ParentChanged() { Changed(); }
+  void ParentChanged() { LocalChanged(); }
+  // Counts the changes of the local pose, local scale and parent: while it reads the same, none
+  // of them has changed (a change may leave the values as they were). Lets a service that keeps
+  // many still objects tell at a glance which of them were touched.
+  std::uint64_t LocalVersion() const { return localVersion_; }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -77,12 +83,17 @@ class Transform {
   // pose is up to date always has an up-to-date parent (Refresh works from the root down), so
   // the walk stops at the first object that is already out of date.
   void Changed();
+  void LocalChanged() {
+    ++localVersion_;
+    Changed();
+  }
   void Refresh() const;
 
   GameObject* owner_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  std::uint64_t localVersion_ = 0;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_ = Vector3::One();
