@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/transform.h"
 
@@ -25,7 +26,7 @@ void MinimapRoute::LateUpdate() {
 
 void MinimapRoute::Refresh() {
   if (!StartPoint || !Destination || !Network || Network->Empty()) {
-    points_.clear();
+    SetPoints({});
     routedTo_ = nullptr;
     return;
   }
@@ -42,7 +43,7 @@ void MinimapRoute::Refresh() {
   }
   const Vector3 forward = StartPoint->Forward();
   const RoadNetwork::Route route = Network->FindRoute(start, goal, forward);
-  points_ = route.Found ? route.Points : std::vector<Vector3>{};
+  SetPoints(route.Found ? route.Points : std::vector<Vector3>{});
   routedTo_ = Destination;
   routedToAt_ = goal;
   routedOn_ = Network.get();
@@ -50,10 +51,28 @@ void MinimapRoute::Refresh() {
   ++searches_;
 }
 
+void MinimapRoute::SetPoints(std::vector<Vector3> points) {
+  points_ = std::move(points);
+  extents_.clear();
+  for (std::size_t i = 1; i < points_.size(); ++i) {
+    const Vector3 a = points_[i - 1], b = points_[i];
+    extents_.push_back(
+        {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.z, b.z), std::max(a.z, b.z)});
+  }
+}
+
 MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
   Nearest best;
   best.Distance = std::numeric_limits<float>::infinity();
+  // A segment is skipped only when its extent lies farther than the best so far by more than
+  // the rounding of the measure below can make up, so the answer is that of measuring them all.
+  const float rounding = 0.05f + 1e-5f * std::max(std::fabs(p.x), std::fabs(p.z));
+  float reach2 = std::numeric_limits<float>::infinity();
   for (std::size_t i = 1; i < points_.size(); ++i) {
+    const Extent& e = extents_[i - 1];
+    const float ex = std::max({e.MinX - p.x, 0.0f, p.x - e.MaxX});
+    const float ez = std::max({e.MinZ - p.z, 0.0f, p.z - e.MaxZ});
+    if (ex * ex + ez * ez > reach2) continue;
     const Vector3 a = points_[i - 1];
     const Vector3 ab{points_[i].x - a.x, 0, points_[i].z - a.z};
     const float len2 = ab.SqrMagnitude();
@@ -63,7 +82,10 @@ MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
             : 0.0f;
     // Height counts, so a bus on a deck is matched to the route on its own deck.
     const float d = RoadNetwork::Separation(Vector3::Lerp(a, points_[i], t), p);
-    if (d < best.Distance) best = {i - 1, t, d};
+    if (d < best.Distance) {
+      best = {i - 1, t, d};
+      reach2 = (d + rounding) * (d + rounding);
+    }
   }
   return best;
 }

@@ -50,8 +50,16 @@ class MinimapRoute : public Component {
     float Distance = 0;
   };
   Nearest NearestOnRoute(Vector3 p) const;
+  void SetPoints(std::vector<Vector3> points);
+
+  // A segment's extent on the ground: no point of it is nearer than that, so NearestOnRoute
+  // measures only the segments that may be nearest (it runs every frame on long routes).
+  struct Extent {
+    float MinX, MaxX, MinZ, MaxZ;
+  };
 
   std::vector<Vector3> points_;
+  std::vector<Extent> extents_;  // one a segment
   const Transform* routedTo_ = nullptr;
   Vector3 routedToAt_;
   const RoadNetwork* routedOn_ = nullptr;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/math/quaternion.h"
@@ -97,6 +100,39 @@ TEST_F(MinimapTest, TheRouteIsFoundOnceAndAgainWhenTheBusLeavesItOrTheGoalChange
   route->Network.reset();
   world.Frame(0.02);
   EXPECT_FALSE(route->HasRoute());
+}
+
+// The distance from the route measures only the segments that may be nearest; its answers must
+// be those of measuring every segment, to the bit, near the route and far from it.
+TEST_F(MinimapTest, TheDistanceFromTheRouteIsThatOfMeasuringEverySegment) {
+  Place(*bus, {1.75f, 0, 10});
+  Place(*destination, {203, 0, 160});
+  world.Frame(0.02);
+  const std::vector<Vector3>& points = route->Points();
+  ASSERT_GT(points.size(), 3u);
+  auto everySegment = [&](Vector3 p) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const Vector3 a = points[i - 1];
+      const Vector3 ab{points[i].x - a.x, 0, points[i].z - a.z};
+      const float len2 = ab.SqrMagnitude();
+      const float t =
+          len2 > 1e-9f
+              ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
+              : 0.0f;
+      best = std::min(best, RoadNetwork::Separation(Vector3::Lerp(a, points[i], t), p));
+    }
+    return best;
+  };
+  Random random;
+  random.Seed(5);
+  for (int i = 0; i < 2000; ++i) {
+    const float reach = i < 1000 ? 3.0f : 400.0f;
+    const Vector3& near = points[static_cast<std::size_t>(i) % points.size()];
+    const Vector3 p = near + Vector3{random.Range(-reach, reach), random.Range(-1.0f, 4.0f),
+                                     random.Range(-reach, reach)};
+    ASSERT_EQ(route->DistanceFromRoute(p), everySegment(p)) << p.x << " " << p.y << " " << p.z;
+  }
 }
 
 TEST_F(MinimapTest, ThePictureShowsTheRoadsRouteMarkersAndDestinationAroundTheBus) {
