@@ -73,13 +73,16 @@ Vector3 PedestrianCrowd::PositionOf(const Walk& w) const {
   return p.From + p.Unit * w.Along + Vector3{0, kPavementLift, 0};
 }
 
+void PedestrianCrowd::GatherBuses() {
+  buses_.clear();
+  for (const BoxCollider* bus : Obstacles) {
+    if (bus && bus->IsActiveAndEnabled()) buses_.push_back(bus->GetTransform().Position());
+  }
+}
+
 float PedestrianCrowd::ToBus(Vector3 at) const {
   float toBus = kInfinity;
-  for (const BoxCollider* bus : Obstacles) {
-    if (bus && bus->IsActiveAndEnabled()) {
-      toBus = std::min(toBus, FlatDistance(at, bus->GetTransform().Position()));
-    }
-  }
+  for (const Vector3 bus : buses_) toBus = std::min(toBus, FlatDistance(at, bus));
   return toBus;
 }
 
@@ -109,9 +112,12 @@ bool PedestrianCrowd::Place(std::size_t i, float nearest, float farthest) {
 void PedestrianCrowd::Step(float dt) {
   if (!Network || Network->Roads().empty()) return;
   ++steps_;
+  // Where the buses are is looked up once a step, not once a person.
+  GatherBuses();
   if (!placed_) {
     walks_.assign(People.size(), {});
     facings_.assign(People.size(), {});
+    shown_.assign(People.size(), {});
     for (std::size_t i = 0; i < People.size(); ++i) Place(i, 15, KeepWithin * 0.8f);
     placed_ = true;
   }
@@ -139,6 +145,13 @@ void PedestrianCrowd::Step(float dt) {
       }
     }
     People[i]->Speed = speed;
+    // Someone standing (a pause, the bus beside them) is left where they are.
+    Shown& shown = shown_[i];
+    if (shown.Known && shown.Along == w.Along && shown.Direction == w.Direction &&
+        shown.Road == w.Road && shown.Side == w.Side) {
+      continue;
+    }
+    shown = {true, w.Road, w.Side, w.Along, w.Direction};
     const Vector3 u = pavement.Unit * w.Direction;
     People[i]->GetTransform().SetPositionAndRotation(PositionOf(w), facings_[i].Toward(u));
   }

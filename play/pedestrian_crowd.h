@@ -54,11 +54,20 @@ class PedestrianCrowd : public Component {
   // person asks for theirs several times a step.
   const Pavement& PavementFor(int road, float side) const;
   Vector3 PositionOf(const Walk& w) const;
+  void GatherBuses();
   // Metres on the ground from `at` to the nearest active bus; infinity without one.
   float ToBus(Vector3 at) const;
 
   std::vector<Walk> walks_;
   std::vector<Facing> facings_;
+  // Where each person's transform was last put, so one standing still is not put there again.
+  struct Shown {
+    bool Known = false;
+    int Road = -1;
+    float Side = 0, Along = 0, Direction = 0;
+  };
+  std::vector<Shown> shown_;
+  std::vector<Vector3> buses_;  // the active buses' positions this step
   Random random_;
   bool placed_ = false;
   std::uint64_t steps_ = 0;

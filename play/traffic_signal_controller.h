@@ -30,12 +30,16 @@ class TrafficSignalController : public Component {
 
  private:
   void Prepare();
+  void Light(TrafficLight& light, double dt);
+  // Lists the heads of each junction (headsOf_).
+  void SortHeads();
 
   std::vector<TrafficSignalCycle> cycles_;
-  std::vector<TrafficSignalCycle::Moment> now_;  // each cycle's moment at time_
-  std::vector<bool> changed_;                    // each cycle's moment changed this step
-  std::vector<int> cycleAt_;                     // index into cycles_ by node, or -1
-  std::size_t litHeads_ = 0;                     // Lights lit by the last step
+  std::vector<TrafficSignalCycle::Moment> now_;    // each cycle's moment at time_
+  std::vector<double> recheckAt_;                  // when each cycle's moment is looked at again
+  std::vector<std::vector<std::size_t>> headsOf_;  // indices into Lights by cycle
+  std::vector<int> cycleAt_;                       // index into cycles_ by node, or -1
+  std::size_t litHeads_ = 0;                       // Lights sorted by SortHeads
   std::shared_ptr<const RoadNetwork> preparedFor_;
   double time_ = 0;
 };

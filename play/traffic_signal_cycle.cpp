@@ -59,6 +59,19 @@ TrafficSignalCycle::Moment TrafficSignalCycle::At(double time) const {
   return {current, TrafficLight::Colour::Red};
 }
 
+double TrafficSignalCycle::Remaining(double time) const {
+  const double slot = kGreen + kAmber + kAllRed;
+  const double cycle = CycleLength();
+  if (cycle <= 0) return cycle;
+  double t = std::fmod(time + offset_, cycle);
+  if (t < 0) t += cycle;
+  const auto current = std::min(static_cast<int>(t / slot), PhaseCount() - 1);
+  const double into = t - slot * current;
+  if (into < kGreen) return kGreen - into;
+  if (into < kGreen + kAmber) return kGreen + kAmber - into;
+  return slot - into;
+}
+
 TrafficLight::Colour TrafficSignalCycle::StateFor(int road, Moment moment) const {
   for (std::size_t p = 0; p < phases_.size(); ++p) {
     if (std::find(phases_[p].begin(), phases_[p].end(), road) == phases_[p].end()) continue;

@@ -29,6 +29,8 @@ class TrafficSignalCycle {
     TrafficLight::Colour Colour = TrafficLight::Colour::Green;
   };
   Moment At(double time) const;
+  // Seconds from `time` until the moment changes (the phase's light or the phase itself).
+  double Remaining(double time) const;
   // The light for `road` at `moment`: worked out once a step, a moment serves every car.
   TrafficLight::Colour StateFor(int road, Moment moment) const;
 

@@ -54,7 +54,7 @@ constexpr float kSolidHysteresis = 20;
 constexpr int kBubbleCheckEvery = 50;  // steps between one car's checks that it is near the bus
 // The ground under the lanes is sampled this far apart; a surface more than kStepUp above a
 // lane's own line (a fence or a railing it passes) is not taken for the road.
-constexpr float kGroundSpacing = 2;
+constexpr float kGroundSpacing = 4;
 constexpr float kStepUp = 0.5f;
 constexpr int kRetryEvery = 100;
 constexpr float kLongVehicle = 6;    // metres

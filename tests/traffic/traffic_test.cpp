@@ -29,6 +29,7 @@
 #include "play/traffic_car.h"
 #include "play/traffic_light.h"
 #include "play/traffic_signal_controller.h"
+#include "play/traffic_signal_cycle.h"
 #include "play/traffic_system.h"
 #include "scenes/traffic_builder.h"
 
@@ -164,10 +165,18 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   if (ew != TrafficLight::Colour::Red) {
     EXPECT_EQ(signals->LightFor(node, south), TrafficLight::Colour::Red);
   }
-  // Each head lights exactly the lamp of its state, through every change of a whole cycle.
+  // Each head shows its junction's light of the moment and lights exactly the lamp of its state,
+  // through every change of a whole cycle.
+  auto lightNow = [&](const TrafficLight& head) {
+    for (const TrafficSignalCycle& cycle : signals->Cycles()) {
+      if (cycle.Node() == head.Node) return cycle.StateFor(head.Road, signals->CycleTime());
+    }
+    return TrafficLight::Colour::Green;
+  };
   for (int step = 0; step < 1500; ++step) {
     world.Frame(0.02);
     for (const TrafficLight* light : signals->Lights) {
+      ASSERT_EQ(light->State, lightNow(*light)) << "at step " << step;
       const auto* lamps = light->Object().GetComponent<Animator>();
       ASSERT_NE(lamps, nullptr);
       EXPECT_EQ(lamps->GetBool("Red"), light->State == TrafficLight::Colour::Red);
