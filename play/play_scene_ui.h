@@ -259,7 +259,8 @@ class PlaySceneUI : public Component, public RewardRecipient {
   // coins are one save, so a crash in between keeps neither and the level can be won again.
   std::optional<KeyValueStore::Batch> resultSave_;
   CoroutineHandle timer_;
-  bool isLevelDecided_ = false;  // won, failed or timed out for good
+  bool isLevelDecided_ = false;          // won, failed or timed out for good
+  bool playPanelUnderSettings_ = false;  // shown again when the settings close
 };
 
 }  // namespace sb

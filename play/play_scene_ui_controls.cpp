@@ -128,6 +128,10 @@ void PlaySceneUI::SetDefaultSettings() {
 
 void PlaySceneUI::OnSettingsButtonClick() {
   SetDefaultSettings();
+  // Put away under the settings as under the pause: dimmed under their veil, the level's
+  // buttons read as the settings' own.
+  playPanelUnderSettings_ = PlayPanel && PlayPanel->ActiveSelf();
+  SetActive(PlayPanel, false);
   SetActive(SettingsPanel, true);
   if (AdsManager* ads = Ads()) ads->ShowBigBanner();
   GetWorld().GetTime().SetTimeScale(0);
@@ -140,6 +144,7 @@ void PlaySceneUI::OnSettingsBackButtonClick() {
   if (LevelHandler) LevelHandler->SetDefault();
   ShowMiniMap();
   SetActive(SettingsPanel, false);
+  if (playPanelUnderSettings_) SetActive(PlayPanel, true);
   GetWorld().GetTime().SetTimeScale(1);
   PlayClick();
 }

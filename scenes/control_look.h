@@ -11,7 +11,7 @@
 namespace sb {
 
 class GameObject;
-class Picture;
+struct Picture;
 class World;
 
 // The look of the on-screen driving controls, shared by the play scene and the tutorial, so
@@ -28,6 +28,9 @@ class ControlLook {
   static constexpr Vector2 kLeverSize{120, 300};
   static constexpr Vector2 kDashboardKeySize{180, 100};
   static constexpr Vector2 kHornSize{160, 160};
+  // Where the door's button stands in a level and in the tutorial alike: right of the bus, which
+  // the chase view has in the middle, above the lever and the pedals.
+  static constexpr Vector2 kDoorPrompt{400, -60};
 
   // An element placed at `at` from the `anchor` point of its parent.
   static GameObject& Element(GameObject& parent, const std::string& name, Vector2 anchor,

@@ -44,7 +44,6 @@ constexpr Vector2 kBackSize{260, 110};
 // Popups and pages stand this far right of the centre, clear of the big banner's slot.
 constexpr float kShiftX = 200;
 constexpr const char* kStars = "\uf005\uf005\uf005";
-constexpr Vector2 kChoiceSize{340, 120};
 constexpr Vector2 kGlowMargin{24, 24};
 constexpr Vector2 kLevelButtonSize{300, 260};
 constexpr float kGridHeight = 300;
@@ -95,10 +94,10 @@ void AddBackButton(GameObject& panel, MainMenu& menu, const std::string& name,
         "OnBackFromClick", panelName, [m, panelName] { m->OnBackFromClick(panelName); });
 }
 
-// Left of the top-right banner's slot, which the menu always shows.
+// Over the page's content, under the top of the screen, where the top-right banner's slot ends.
 void AddTitle(GameObject& panel, const std::string& name, const std::string& title,
-              const char* icon = nullptr) {
-  UiBuilder::AddTitle(panel, name, title, {-150, 385}, {900, 100}).Icon = icon ? icon : "";
+              const char* icon = nullptr, float x = 0) {
+  UiBuilder::AddTitle(panel, name, title, {x, 385}, {900, 100}).Icon = icon ? icon : "";
 }
 
 GameObject& AddMessage(GameObject& parent, std::string name, std::string text, const char* icon) {
@@ -262,22 +261,24 @@ void MainMenuScene::AddBusSelection(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "BusSelectionPanel", kPanel, false);
   menu.BusSelectionPanel = &panel;
   AddTitle(panel, "BusSelectionTitle", "Choose your bus", Icon::Bus);
-  GameObject& stand = UiBuilder::AddBox(panel, "BusStand", {-290, 20}, {860, 500}, kCard);
+  // Opaque, in the colour the stand's model is drawn on, so the model's picture has no edge.
+  GameObject& stand =
+      UiBuilder::AddBox(panel, "BusStand", {-290, 0}, {860, 540}, {kCard.r, kCard.g, kCard.b, 1});
   UiBuilder::Round(stand, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
-  // The turntable the bus stands on.
-  UiBuilder::AddBox(stand, "BusStandFloor", {0, -130}, {760, 60}, UiPalette::Raised)
+  // The turntable the bus stands on, just under the model's picture.
+  UiBuilder::AddBox(stand, "BusStandFloor", {0, -140}, {760, 30}, UiPalette::Raised)
       .GetComponent<Image>()
-      ->CornerRadius = 30;
+      ->CornerRadius = 15;
   const auto buses = DataProvider::GetVehiclesDataList();
   for (std::size_t i = 0; i < buses.size(); ++i) {
-    GameObject& bus = UiBuilder::AddBox(stand, buses[i].Name, {0, 10}, {660, 300}, Color::White());
+    GameObject& bus = UiBuilder::AddBox(stand, buses[i].Name, {0, 30}, {660, 300}, Color::White());
     Image& side = *bus.GetComponent<Image>();
     side.RaycastTarget = false;
     side.PreserveAspect = true;
     side.Picture = InterfaceArt::Of(canvas.GetWorld()).BusSide(kBusColours[i % kBusColours.size()]);
     Text& name =
         UiBuilder::AddTitle(bus, buses[i].Name + "Label", "Bus " + std::to_string(buses[i].Id),
-                            {0, -205}, {600, 80}, 52);
+                            {0, -225}, {600, 80}, 52);
     name.Color = UiPalette::Coin;
     // Over the side view, the bus's model turning on the stand, drawn off screen by the
     // renderer on the card's colour; clear until its first drawing (and in a headless game), so
@@ -329,10 +330,11 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
                       {"HandlingFillBar", "Handling", &MainMenu::HandlingFillBar},
                       {"BrakesFillBar", "Brakes", &MainMenu::BrakesFillBar},
                       {"GripFillBar", "Grip", &MainMenu::GripFillBar}};
-  GameObject& card = UiBuilder::AddBox(panel, "BusStatsCard", {650, 110}, {600, 440}, kCard);
+  // Clear of the buying popup under it.
+  GameObject& card = UiBuilder::AddBox(panel, "BusStatsCard", {650, 115}, {600, 390}, kCard);
   UiBuilder::Round(card, UiBuilder::kPanelRadius, UiBuilder::kPanelShadow);
   card.GetComponent<Image>()->RaycastTarget = false;
-  float y = 260;
+  float y = 250;
   for (const Bar& bar : bars) {
     UiBuilder::AddLabel(panel, std::string(bar.Name) + "Label", bar.Label, {500, y}, {240, 70})
         .Align = Text::Alignment::Left;
@@ -347,7 +349,7 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
     image->Fill = Image::FillMethod::Horizontal;
     image->FillAmount = 0;
     menu.*bar.Field = image;
-    y -= 100;
+    y -= 90;
   }
 }
 
@@ -491,24 +493,32 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
   return panel;
 }
 
-// The settings pages: rows of three right of the big banner's slot, each row under its label.
-constexpr float kRowX[] = {-140, 300, 740};
-constexpr Vector2 kSettingSize{400, 120};
+// The settings pages: rows of three right of the big banner's slot, each row under its label,
+// with a margin inside the card.
+constexpr float kSettingsX = 300;
+constexpr float kRowX[] = {kSettingsX - 420, kSettingsX, kSettingsX + 420};
+constexpr Vector2 kSettingSize{360, 120};
+constexpr Vector2 kTabSize{360, 110};
+// Each row's label stands clear of the highlight round the row under it.
+constexpr float kFirstRowY = 50;
+constexpr float kFirstLabelY = 150;
+constexpr float kSecondRowY = -170;
+constexpr float kSecondLabelY = -70;
 
 void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kOverlay, false);
   menu.SettingsPanel = &panel;
-  AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings);
-  UiBuilder::AddCard(panel, "SettingsCard", {300, -40}, {1300, 700});
+  AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings, kSettingsX);
+  UiBuilder::AddCard(panel, "SettingsCard", {kSettingsX, -50}, {1300, 760});
   const char* tabs[] = {"Sound", "Controls", "Graphics"};
   const char* tabIcons[] = {Icon::Sound, Icon::Buttons, Icon::Graphics};
   const char* pages[] = {"SoundSettingsPage", "ControlSettingsPage", "GraphicsSettingsPage"};
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{kRowX[i], 260};
+    const Vector2 at{kRowX[i], 250};
     menu.SettingsButtonGlow.push_back(
-        &AddGlow(panel, std::string(tabs[i]) + "TabGlow", at, {400, 110}, i == 0));
-    Bound(UiBuilder::AddButton(panel, std::string(tabs[i]) + "TabButton", tabs[i], at, {400, 110},
+        &AddGlow(panel, std::string(tabs[i]) + "TabGlow", at, kTabSize, i == 0));
+    Bound(UiBuilder::AddButton(panel, std::string(tabs[i]) + "TabButton", tabs[i], at, kTabSize,
                                kChoice, tabIcons[i]),
           "OnSettingsTypeButtonClick", std::to_string(i),
           [m, i] { m->OnSettingsTypeButtonClick(i); });
@@ -527,7 +537,8 @@ void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
 namespace {
 
 Text& AddRowLabel(GameObject& page, std::string name, std::string text, float y) {
-  Text& label = UiBuilder::AddLabel(page, std::move(name), std::move(text), {300, y}, {1200, 60});
+  Text& label =
+      UiBuilder::AddLabel(page, std::move(name), std::move(text), {kSettingsX, y}, {1200, 60});
   label.Color = UiPalette::Muted;
   return label;
 }
@@ -536,14 +547,14 @@ Text& AddRowLabel(GameObject& page, std::string name, std::string text, float y)
 
 void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  AddRowLabel(page, "SoundLabel", "Sound", 150);
-  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kRowX[0], 70}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kRowX[0], 70}, kSettingSize, kChoice,
-                             Icon::Sound),
+  AddRowLabel(page, "SoundLabel", "Sound", kFirstLabelY);
+  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kRowX[0], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kRowX[0], kFirstRowY}, kSettingSize,
+                             kChoice, Icon::Sound),
         "SetSound", "1", [m] { m->SetSound(1); });
-  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kRowX[1], 70}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kRowX[1], 70}, kSettingSize, kChoice,
-                             Icon::SoundOff),
+  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kRowX[1], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kRowX[1], kFirstRowY}, kSettingSize,
+                             kChoice, Icon::SoundOff),
         "SetSound", "0", [m] { m->SetSound(0); });
   struct Toggle {
     const char* Name;
@@ -562,21 +573,22 @@ void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
       {"ArrowButton", "Guide arrow", "SetArrow", &MainMenu::SetArrow, &MainMenu::ArrowTick,
        "ArrowTick", Icon::Arrow},
   };
-  AddRowLabel(page, "HelpersLabel", "On the road", -80);
+  AddRowLabel(page, "HelpersLabel", "On the road", kSecondLabelY);
   int i = 0;
   for (const Toggle& toggle : toggles) {
     auto call = toggle.Call;
-    Button& button = UiBuilder::AddButton(page, toggle.Name, toggle.Label, {kRowX[i++], -160},
-                                          kSettingSize, kChoice, toggle.Icon);
+    Button& button =
+        UiBuilder::AddButton(page, toggle.Name, toggle.Label, {kRowX[i++], kSecondRowY},
+                             kSettingSize, kChoice, toggle.Icon);
     Bound(button, toggle.Operation, "", [m, call] { (m->*call)(); });
-    menu.*toggle.Tick = &AddMark(button.Object(), toggle.TickName, "", {170, 40}, {52, 52}, kTick,
+    menu.*toggle.Tick = &AddMark(button.Object(), toggle.TickName, "", {150, 40}, {52, 52}, kTick,
                                  false, Icon::Check);
   }
 }
 
 void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  AddRowLabel(page, "ControlTypeLabel", "Steering", 150);
+  AddRowLabel(page, "ControlTypeLabel", "Steering", kFirstLabelY);
   struct Choice {
     const char* Name;
     const char* Label;
@@ -592,19 +604,19 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
       {"TiltControlButton", "Tilt", &MainMenu::TiltControlGlow, "TiltControlGlow", Icon::Tilt},
   };
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{kRowX[i], 70};
+    const Vector2 at{kRowX[i], kFirstRowY};
     menu.*types[i].Glow = &AddGlow(page, types[i].GlowName, at, kSettingSize, false);
     Bound(UiBuilder::AddButton(page, types[i].Name, types[i].Label, at, kSettingSize, kChoice,
                                types[i].Icon),
           "SetControl", std::to_string(i), [m, i] { m->SetControl(i); });
   }
-  AddRowLabel(page, "ControlSideLabel", "Pedals side", -80);
+  AddRowLabel(page, "ControlSideLabel", "Pedals side", kSecondLabelY);
   const Choice sides[] = {
       {"LeftControlButton", "Left", &MainMenu::LeftControlGlow, "LeftControlGlow", Icon::Left},
       {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow", Icon::Right},
   };
   for (int i = 0; i < 2; ++i) {
-    const Vector2 at{kRowX[i], -160};
+    const Vector2 at{kRowX[i], kSecondRowY};
     menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kSettingSize, false);
     Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kSettingSize, kChoice,
                                sides[i].Icon),
@@ -614,14 +626,14 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
 
 void MainMenuScene::AddGraphicsPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
-  AddRowLabel(page, "GraphicsLabel", "Graphics", 150);
+  AddRowLabel(page, "GraphicsLabel", "Graphics", kFirstLabelY);
   const char* names[] = {"LowQualityButton", "MediumQualityButton", "HighQualityButton"};
   const char* labels[] = {"Low", "Medium", "High"};
   const char* glows[] = {"LowGlow", "MediumGlow", "HighGlow"};
   GameObject* MainMenu::*fields[] = {&MainMenu::LowGlow, &MainMenu::MediumGlow,
                                      &MainMenu::HighGlow};
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{kRowX[i], 70};
+    const Vector2 at{kRowX[i], kFirstRowY};
     menu.*fields[i] = &AddGlow(page, glows[i], at, kSettingSize, false);
     Bound(
         UiBuilder::AddButton(page, names[i], labels[i], at, kSettingSize, kChoice, Icon::Graphics),

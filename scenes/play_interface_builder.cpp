@@ -44,6 +44,7 @@ constexpr Color kBackdrop = UiPalette::Dim;
 constexpr Color kResultsVeil{UiPalette::Dim.r, UiPalette::Dim.g, UiPalette::Dim.b, 0.45f};
 // The results and the popups stand right of the big banner the ads show at the bottom left.
 constexpr float kPopupX = 180;
+constexpr Vector2 kDoorPrompt = ControlLook::kDoorPrompt;
 
 enum class Tone { Go, Stop, Choice, Quiet };
 
@@ -94,25 +95,25 @@ Face FaceOf(const std::string& name) {
       {"SkipButton", "SKIP", Icon::Close, Tone::Stop},
       {"AutoParkYesButton", "YES", Icon::Video, Tone::Go},
       {"SkipAutoParkButton", "NO", Icon::Close, Tone::Stop},
-      {"SettingsBackButton", "BACK", Icon::Back, Tone::Stop},
-      {"SoundPageTab", "SOUND", Icon::Sound, Tone::Choice},
-      {"ControlsPageTab", "CONTROLS", Icon::Buttons, Tone::Choice},
-      {"GraphicsPageTab", "GRAPHICS", Icon::Graphics, Tone::Choice},
-      {"SoundOnButton", "ON", Icon::Sound, Tone::Choice},
-      {"SoundOffButton", "OFF", Icon::SoundOff, Tone::Choice},
-      {"PrivacyButton", "PRIVACY", Icon::Privacy, Tone::Choice},
-      {"MoreGamesButton", "MORE GAMES", Icon::More, Tone::Choice},
-      {"TouchControlButton", "BUTTONS", Icon::Buttons, Tone::Choice},
-      {"SteeringControlButton", "WHEEL", Icon::Wheel, Tone::Choice},
-      {"TiltControlButton", "TILT", Icon::Tilt, Tone::Choice},
-      {"LeftControlButton", "LEFT HAND", Icon::Left, Tone::Choice},
-      {"RightControlButton", "RIGHT HAND", Icon::Right, Tone::Choice},
-      {"LowButton", "LOW", Icon::Graphics, Tone::Choice},
-      {"MediumButton", "MEDIUM", Icon::Graphics, Tone::Choice},
-      {"HighButton", "HIGH", Icon::Graphics, Tone::Choice},
-      {"TrafficButton", "TRAFFIC", Icon::Traffic, Tone::Choice},
-      {"MapButton", "MAP", Icon::Map, Tone::Choice},
-      {"ArrowButton", "ARROW", Icon::Arrow, Tone::Choice},
+      {"SettingsBackButton", "Back", Icon::Back, Tone::Stop},
+      {"SoundPageTab", "Sound", Icon::Sound, Tone::Choice},
+      {"ControlsPageTab", "Controls", Icon::Buttons, Tone::Choice},
+      {"GraphicsPageTab", "Graphics", Icon::Graphics, Tone::Choice},
+      {"SoundOnButton", "On", Icon::Sound, Tone::Choice},
+      {"SoundOffButton", "Off", Icon::SoundOff, Tone::Choice},
+      {"PrivacyButton", "Privacy Policy", Icon::Privacy, Tone::Choice},
+      {"MoreGamesButton", "More Games", Icon::More, Tone::Choice},
+      {"TouchControlButton", "Buttons", Icon::Buttons, Tone::Choice},
+      {"SteeringControlButton", "Wheel", Icon::Wheel, Tone::Choice},
+      {"TiltControlButton", "Tilt", Icon::Tilt, Tone::Choice},
+      {"LeftControlButton", "Left", Icon::Left, Tone::Choice},
+      {"RightControlButton", "Right", Icon::Right, Tone::Choice},
+      {"LowButton", "Low", Icon::Graphics, Tone::Choice},
+      {"MediumButton", "Medium", Icon::Graphics, Tone::Choice},
+      {"HighButton", "High", Icon::Graphics, Tone::Choice},
+      {"TrafficButton", "Traffic", Icon::Traffic, Tone::Choice},
+      {"MapButton", "Minimap", Icon::Map, Tone::Choice},
+      {"ArrowButton", "Guide arrow", Icon::Arrow, Tone::Choice},
       {"RateUsButton", "RATE US", Icon::Star, Tone::Go},
       {"CloseFeedbackButton", "LATER", Icon::Close, Tone::Quiet},
       {"GetRewardButton", "WATCH VIDEO", Icon::Video, Tone::Go},
@@ -275,21 +276,25 @@ void BuildFlow(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnHeadlightsButtonClick, {1, 1}, {270, 110});
   ui.HeadlightButtonGlow =
       &b.Marker("HeadlightButtonGlow", *ui.PlayPanel, {800, 122}, false, {200, 10});
-  // The stop and bay prompts sit above the controls, clear of the pedals and the lever.
+  // The stop and bay prompts sit right of the bus, which the chase view has in the middle, above
+  // the lever and the pedals.
   ui.OpenGateButton =
-      &b.Op("OpenGateButton", *ui.PlayPanel, {-200, -80}, "OnOpenBusDoorButtonClick",
+      &b.Op("OpenGateButton", *ui.PlayPanel, kDoorPrompt, "OnOpenBusDoorButtonClick",
             &PlaySceneUI::OnOpenBusDoorButtonClick, kCentre, {340, 120});
   ui.OpenGateButton->SetActive(false);
-  ui.AnimatedHandForDoor = &b.Hand("AnimatedHandForDoor", *ui.PlayPanel, {-80, -165});
-  ui.AutoParkButton = &b.Op("AutoParkButton", *ui.PlayPanel, {200, -80}, "OnAutoParkButtonClick",
-                            &PlaySceneUI::OnAutoParkButtonClick, kCentre, {340, 120});
+  ui.AnimatedHandForDoor =
+      &b.Hand("AnimatedHandForDoor", *ui.PlayPanel, {kDoorPrompt.x + 120, kDoorPrompt.y - 85});
+  ui.AutoParkButton =
+      &b.Op("AutoParkButton", *ui.PlayPanel, {kDoorPrompt.x, kDoorPrompt.y + 140},
+            "OnAutoParkButtonClick", &PlaySceneUI::OnAutoParkButtonClick, kCentre, {340, 120});
   ui.AutoParkButton->SetActive(false);
-  // The stop's progress bar, shared by the buses (one drives): it fills while the bus holds a
-  // stop, school or bay, between the prompts and the clock.
+  // The stop's progress, shared by the buses (one drives): it fills while the bus holds a stop,
+  // school or bay. Clear: the dashboard's stop gauge shows it (DashboardGauges); drawn here too,
+  // it was a bare bar over the bus.
   GameObject& stopBar =
       b.Element("ParkingImage", *ui.PlayPanel, kCentre, {0, 60}, {600, 36}, false);
   Image& fill = stopBar.AddComponent<Image>();
-  fill.Color = kGlowColor;
+  fill.Color = Color{kGlowColor.r, kGlowColor.g, kGlowColor.b, 0};
   fill.CornerRadius = 18;
   fill.Fill = Image::FillMethod::Horizontal;
   fill.FillAmount = 0;
@@ -306,10 +311,12 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.InstructionPanel = &b.Panel("InstructionPanel", canvas);
   ui.InstructionPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0.2f};
   ui.InstructionPanel->GetComponent<Image>()->RaycastTarget = false;
-  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 130}, {1400, 380}));
-  ui.LevelTitleText = &b.Title("LevelTitleText", *ui.InstructionPanel, {0, 250}, "", Icon::Bus);
+  // Under the indicator keys, as tall as a title and three lines of words need.
+  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 95}, {1400, 310}));
+  ui.LevelTitleText =
+      &b.Title("LevelTitleText", *ui.InstructionPanel, {0, 190}, "", Icon::Bus, {1300, 100});
   ui.InstructionText =
-      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 90}, {1300, 200}, "");
+      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 50}, {1300, 160}, "");
   ui.InstructionText->FontSize = 40;
 
   ui.PausePanel = &b.Panel("PausePanel", canvas);
@@ -325,7 +332,7 @@ void BuildFlow(Ui& b, GameObject& canvas) {
                              std::pair{&ui.TimeUpPanel, "TimeUpPanel"}}) {
     const bool failed = field == &ui.LevelFailPanel;
     *field = &b.Panel(name, canvas);
-    PopupCard(b, name, **field, 560);
+    PopupCard(b, name, **field, 580, 10);
     Text& title = b.Title(std::string(name) + "Title", **field, {kPopupX, 200},
                           failed ? "Level failed" : "Time up", failed ? Icon::Hazard : Icon::Clock,
                           {760, 150});
@@ -333,13 +340,13 @@ void BuildFlow(Ui& b, GameObject& canvas) {
       title.FontSize = 52;
       ui.LevelFailTitleText = &title;
     }
-    b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 90}, {720, 70},
+    b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 100}, {720, 70},
                  failed ? "Keep the bus on the road and mind the children."
                         : "The clock ran out before the level was done.")
         .Color = UiPalette::Muted;
-    b.Op(std::string(name) + "ReplayButton", **field, {kPopupX, -20}, "OnReplayButtonClick",
+    b.Op(std::string(name) + "ReplayButton", **field, {kPopupX, -40}, "OnReplayButtonClick",
          &PlaySceneUI::OnReplayButtonClick, kCentre, {440, 120});
-    b.Op(std::string(name) + "HomeButton", **field, {kPopupX, -160}, "OnHomeButtonClick",
+    b.Op(std::string(name) + "HomeButton", **field, {kPopupX, -180}, "OnHomeButtonClick",
          &PlaySceneUI::OnHomeButtonClick, kCentre, {440, 120});
   }
   ui.ExtraSecondsPopup = &b.Panel("ExtraSecondsPopup", canvas);
@@ -400,8 +407,11 @@ void BuildDashboard(Ui& b, GameObject& controls) {
   Text& speed = b.SizedLabel("DashboardSpeedText", dash, {-110, 14}, {240, 100}, "0", kCentre, 84);
   speed.Face = Text::FontFace::Mono;
   speed.Align = Text::Alignment::Right;
-  b.SizedLabel("DashboardSpeedUnit", dash, {-110, -54}, {240, 40}, "km/h", kCentre, 28).Color =
-      UiPalette::Muted;
+  // Under the number's last digits, where the number ends.
+  Text& unit =
+      b.SizedLabel("DashboardSpeedUnit", dash, {-110, -54}, {240, 40}, "km/h", kCentre, 28);
+  unit.Color = UiPalette::Muted;
+  unit.Align = Text::Alignment::Right;
   b.Card("DashboardGearFrame", dash, {150, 0}, {130, 130}, UiPalette::Raised);
   Text& gear = b.SizedLabel("DashboardGearText", dash, {150, 10}, {120, 90}, "N", kCentre, 72);
   gear.Face = Text::FontFace::Mono;
@@ -508,92 +518,153 @@ void BuildControls(Ui& b, GameObject& canvas) {
   }
 }
 
+// The settings: one card right of the big banner's slot, its title and the way back along its
+// top, the three page tabs under them and each page's two rows of choices, each under its label.
+// The words are the menu's settings'.
+constexpr float kSettingsX = 290;
+constexpr Vector2 kSettingsChoice = kButton;
+// Where a page's rows stand in it.
+constexpr float kFirstLabelY = 210;
+constexpr float kFirstRowY = 95;
+constexpr float kSecondLabelY = -30;
+constexpr float kSecondRowY = -120;
+constexpr float kLampBelow = 65;
+
+// The x of a page's column `i` of three, from the page's centre.
+float SettingsColumn(int i) {
+  return 400.0f * static_cast<float>(i - 1);
+}
+
+// A choice of a settings page with the lamp under it that marks it chosen or on.
+GameObject& SettingChoice(Ui& b, GameObject& page, const std::string& name, Vector2 at,
+                          const std::string& operation, void (PlaySceneUI::*f)(int), int value,
+                          const std::string& lamp) {
+  b.OpArg(name, page, at, operation, f, value);
+  return b.Marker(lamp, page, {at.x, at.y - kLampBelow});
+}
+
+Text& SettingsRowLabel(Ui& b, GameObject& page, const std::string& name, const std::string& words,
+                       float y) {
+  Text& label = b.SizedLabel(name, page, {0, y}, {1000, 50}, words);
+  label.Color = UiPalette::Muted;
+  return label;
+}
+
 void BuildSettings(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   ui.SettingsPanel = &b.Panel("SettingsPanel", canvas);
   GameObject& panel = *ui.SettingsPanel;
-  // The pages stand right of the big banner's slot at the bottom left.
-  constexpr float kX = 200;
-  UiBuilder::PopIn(b.Card("SettingsCard", panel, {kX + 30, -20}, {1360, 840}));
-  b.Op("SettingsBackButton", panel, {-115, -75}, "OnSettingsBackButtonClick",
-       &PlaySceneUI::OnSettingsBackButtonClick, {1, 1}, {190, 110});
+  UiBuilder::PopIn(b.Card("SettingsCard", panel, {kSettingsX, 20}, {1240, 800}));
+  b.Title("SettingsTitle", panel, {kSettingsX - 60, 350}, "Settings", Icon::Settings, {700, 100});
+  // In the card, at the end of its title's row.
+  b.Op("SettingsBackButton", panel, {kSettingsX + 480, 350}, "OnSettingsBackButtonClick",
+       &PlaySceneUI::OnSettingsBackButtonClick, kCentre, {220, 110});
   const char* pages[] = {"SoundPage", "ControlsPage", "GraphicsPage"};
   for (int i = 0; i < 3; ++i) {
-    const float x = kX - 400.0f + 400 * i;
-    b.OpArg(std::string(pages[i]) + "Tab", panel, {x, 310}, "OnSettingsTypeButtonClick",
+    const float x = kSettingsX + SettingsColumn(i);
+    b.OpArg(std::string(pages[i]) + "Tab", panel, {x, 210}, "OnSettingsTypeButtonClick",
             &PlaySceneUI::OnSettingsTypeButtonClick, i);
     ui.SettingsButtonGlow.push_back(
-        &b.Marker(std::string(pages[i]) + "Glow", panel, {x, 245}, i == 0, {300, 12}));
-    ui.SettingTypes.push_back(&b.Element(pages[i], panel, kCentre, {kX, -50}, {1200, 700}, i == 0));
+        &b.Marker(std::string(pages[i]) + "Glow", panel, {x, 210 - kLampBelow}, i == 0, {300, 12}));
+    ui.SettingTypes.push_back(
+        &b.Element(pages[i], panel, kCentre, {kSettingsX, -120}, {1200, 560}, i == 0));
   }
   GameObject& sound = *ui.SettingTypes[0];
-  b.OpArg("SoundOnButton", sound, {-200, 180}, "OnSetSoundButtonClick",
-          &PlaySceneUI::OnSetSoundButtonClick, 1);
-  b.OpArg("SoundOffButton", sound, {200, 180}, "OnSetSoundButtonClick",
-          &PlaySceneUI::OnSetSoundButtonClick, 0);
-  ui.SoundOnGlow = &b.Marker("SoundOnGlow", sound, {-200, 115});
-  ui.SoundOffGlow = &b.Marker("SoundOffGlow", sound, {200, 115});
-  b.Op("PrivacyButton", sound, {-200, -120}, "OnPrivacyButtonClick",
-       &PlaySceneUI::OnPrivacyButtonClick)
+  SettingsRowLabel(b, sound, "SoundLabel", "Sound", kFirstLabelY);
+  ui.SoundOnGlow =
+      &SettingChoice(b, sound, "SoundOnButton", {-200, kFirstRowY}, "OnSetSoundButtonClick",
+                     &PlaySceneUI::OnSetSoundButtonClick, 1, "SoundOnGlow");
+  ui.SoundOffGlow =
+      &SettingChoice(b, sound, "SoundOffButton", {200, kFirstRowY}, "OnSetSoundButtonClick",
+                     &PlaySceneUI::OnSetSoundButtonClick, 0, "SoundOffGlow");
+  SettingsRowLabel(b, sound, "AboutLabel", "About the game", kSecondLabelY);
+  b.Op("PrivacyButton", sound, {-200, kSecondRowY}, "OnPrivacyButtonClick",
+       &PlaySceneUI::OnPrivacyButtonClick, kCentre, kSettingsChoice)
       .AddComponent<PrivacyHandler>();
-  b.Op("MoreGamesButton", sound, {200, -120}, "OnMoreGamesButtonClick",
-       &PlaySceneUI::OnMoreGamesButtonClick);
+  b.Op("MoreGamesButton", sound, {200, kSecondRowY}, "OnMoreGamesButtonClick",
+       &PlaySceneUI::OnMoreGamesButtonClick, kCentre, kSettingsChoice);
 
   GameObject& controls = *ui.SettingTypes[1];
+  SettingsRowLabel(b, controls, "SteeringLabel", "Steering", kFirstLabelY);
   const char* types[] = {"TouchControlButton", "SteeringControlButton", "TiltControlButton"};
   GameObject** typeGlows[] = {&ui.TouchControlGlow, &ui.SteeringControlGlow, &ui.TiltControlGlow};
   const char* typeGlowNames[] = {"TouchControlGlow", "SteeringControlGlow", "TiltControlGlow"};
   for (int i = 0; i < 3; ++i) {
-    const float x = -400.0f + 400 * i;
-    b.OpArg(types[i], controls, {x, 230}, "OnSetControlButtonClick",
-            &PlaySceneUI::OnSetControlButtonClick, i);
-    *typeGlows[i] = &b.Marker(typeGlowNames[i], controls, {x, 165});
+    *typeGlows[i] = &SettingChoice(b, controls, types[i], {SettingsColumn(i), kFirstRowY},
+                                   "OnSetControlButtonClick", &PlaySceneUI::OnSetControlButtonClick,
+                                   i, typeGlowNames[i]);
   }
-  b.SizedLabel("PedalsSideLabel", controls, {0, 80}, {600, 50}, "Pedals on the").Color =
-      UiPalette::Muted;
-  b.OpArg("LeftControlButton", controls, {-200, 0}, "OnSetControlSideButtonClick",
-          &PlaySceneUI::OnSetControlSideButtonClick, 0);
-  b.OpArg("RightControlButton", controls, {200, 0}, "OnSetControlSideButtonClick",
-          &PlaySceneUI::OnSetControlSideButtonClick, 1);
-  ui.LeftControlGlow = &b.Marker("LeftControlGlow", controls, {-200, -65});
-  ui.RightControlGlow = &b.Marker("RightControlGlow", controls, {200, -65});
+  SettingsRowLabel(b, controls, "PedalsSideLabel", "Pedals side", kSecondLabelY);
+  ui.LeftControlGlow = &SettingChoice(
+      b, controls, "LeftControlButton", {-200, kSecondRowY}, "OnSetControlSideButtonClick",
+      &PlaySceneUI::OnSetControlSideButtonClick, 0, "LeftControlGlow");
+  ui.RightControlGlow = &SettingChoice(
+      b, controls, "RightControlButton", {200, kSecondRowY}, "OnSetControlSideButtonClick",
+      &PlaySceneUI::OnSetControlSideButtonClick, 1, "RightControlGlow");
 
   GameObject& graphics = *ui.SettingTypes[2];
+  SettingsRowLabel(b, graphics, "GraphicsLabel", "Graphics", kFirstLabelY);
   const char* qualities[] = {"LowButton", "MediumButton", "HighButton"};
   GameObject** qualityGlows[] = {&ui.LowGlow, &ui.MediumGlow, &ui.HighGlow};
   const char* qualityGlowNames[] = {"LowGlow", "MediumGlow", "HighGlow"};
   for (int i = 0; i < 3; ++i) {
-    const float x = -400.0f + 400 * i;
-    b.OpArg(qualities[i], graphics, {x, 230}, "OnSetQualityButtonClick",
-            &PlaySceneUI::OnSetQualityButtonClick, i);
-    *qualityGlows[i] = &b.Marker(qualityGlowNames[i], graphics, {x, 165});
+    *qualityGlows[i] = &SettingChoice(
+        b, graphics, qualities[i], {SettingsColumn(i), kFirstRowY}, "OnSetQualityButtonClick",
+        &PlaySceneUI::OnSetQualityButtonClick, i, qualityGlowNames[i]);
   }
-  b.SizedLabel("HelpersLabel", graphics, {0, 60}, {600, 50}, "On the road").Color =
-      UiPalette::Muted;
-  // Closer together than the row above: the big banner shown with the settings covers the
-  // bottom-left corner.
-  b.Op("TrafficButton", graphics, {-380, -30}, "OnSetTrafficButtonClick",
-       &PlaySceneUI::OnSetTrafficButtonClick);
-  b.Op("MapButton", graphics, {0, -30}, "OnSetMiniMapButtonClick",
-       &PlaySceneUI::OnSetMiniMapButtonClick);
-  b.Op("ArrowButton", graphics, {380, -30}, "OnSetArrowButtonClick",
-       &PlaySceneUI::OnSetArrowButtonClick);
-  ui.TrafficTick = &b.Marker("TrafficTick", graphics, {-380, -95});
-  ui.MapTick = &b.Marker("MapTick", graphics, {0, -95});
-  ui.ArrowTick = &b.Marker("ArrowTick", graphics, {380, -95});
+  SettingsRowLabel(b, graphics, "HelpersLabel", "On the road", kSecondLabelY);
+  struct Toggle {
+    const char* Name;
+    const char* Operation;
+    void (PlaySceneUI::*Call)();
+    GameObject* PlaySceneUI::*Tick;
+    const char* TickName;
+  };
+  const Toggle toggles[] = {
+      {"TrafficButton", "OnSetTrafficButtonClick", &PlaySceneUI::OnSetTrafficButtonClick,
+       &PlaySceneUI::TrafficTick, "TrafficTick"},
+      {"MapButton", "OnSetMiniMapButtonClick", &PlaySceneUI::OnSetMiniMapButtonClick,
+       &PlaySceneUI::MapTick, "MapTick"},
+      {"ArrowButton", "OnSetArrowButtonClick", &PlaySceneUI::OnSetArrowButtonClick,
+       &PlaySceneUI::ArrowTick, "ArrowTick"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Toggle& t = toggles[i];
+    const float x = SettingsColumn(i);
+    b.Op(t.Name, graphics, {x, kSecondRowY}, t.Operation, t.Call, kCentre, kSettingsChoice);
+    ui.*t.Tick = &b.Marker(t.TickName, graphics, {x, kSecondRowY - kLampBelow});
+  }
 }
+
+// The results stand in a column at the right: the level's last view has the bus in the middle,
+// and the big banner shown with them fills the bottom left.
+constexpr float kResultsX = 670;
+constexpr float kResultsWidth = 520;
+constexpr Vector2 kResultsButton{440, 110};
 
 // A row of the result: what the number is, and the number in the fixed-width face.
 Text& ResultRow(Ui& b, GameObject& result, const std::string& name, const std::string& label,
                 float y) {
-  Text& words = b.SizedLabel(name + "Label", result, {kPopupX - 150, y}, {460, 70}, label);
+  constexpr float kMargin = 20;
+  const Vector2 wordsSize{320, 70};
+  const Vector2 valueSize{180, 70};
+  Text& words = b.SizedLabel(name + "Label", result,
+                             {kResultsX - kResultsWidth / 2 + kMargin + wordsSize.x / 2, y},
+                             wordsSize, label);
   words.Align = Text::Alignment::Left;
   words.FontSize = 40;
-  Text& value = b.SizedLabel(name, result, {kPopupX + 230, y}, {260, 70}, "0");
+  Text& value = b.SizedLabel(
+      name, result, {kResultsX + kResultsWidth / 2 - kMargin - valueSize.x / 2, y}, valueSize, "0");
   value.Align = Text::Alignment::Right;
   value.Face = Text::FontFace::Mono;
   value.FontSize = 52;
   return value;
+}
+
+// A card of the results column; never takes a press.
+GameObject& ResultsCard(Ui& b, const std::string& name, GameObject& parent, Vector2 at,
+                        float height) {
+  return b.Card(name, parent, at, {kResultsWidth, height});
 }
 
 void BuildResults(Ui& b, GameObject& canvas) {
@@ -602,66 +673,73 @@ void BuildResults(Ui& b, GameObject& canvas) {
   GameObject& result = *ui.LevelCompleteCanvas;
   // A lighter veil than a popup's: the last view of the level and its confetti show through.
   result.GetComponent<Image>()->Color = kResultsVeil;
-  UiBuilder::PopIn(b.Card("ResultCard", result, {kPopupX, 220}, {900, 400}));
-  b.Title("LevelCompleteTitle", result, {kPopupX, 360}, "Level complete", Icon::Trophy, {860, 100})
-      .Color = UiPalette::Coin;
+  UiBuilder::PopIn(ResultsCard(b, "ResultCard", result, {kResultsX, 290}, 400));
+  Text& title = b.Title("LevelCompleteTitle", result, {kResultsX, 430}, "Level complete",
+                        Icon::Trophy, {kResultsWidth - 40, 90});
+  title.Color = UiPalette::Coin;
+  title.FontSize = 56;
   ui.LevelCompleteEffects =
-      &b.Marker("LevelCompleteEffects", result, {kPopupX, 300}, false, {600, 10});
+      &b.Marker("LevelCompleteEffects", result, {kResultsX, 375}, false, {kResultsWidth - 100, 8});
   // Confetti falls over the whole view while the completion shows.
   auto& confetti = ui.LevelCompleteEffects->AddComponent<ParticleSystem>();
   confetti.Kind = ParticleSystem::Effect::Confetti;
   confetti.PlayOnEnable = true;
   confetti.RealTime = true;  // the game's clock stands still under the results
-  ui.CoinsRewardText = &ResultRow(b, result, "CoinsRewardText", "Coins collected", 240);
-  ui.LevelRewardText = &ResultRow(b, result, "LevelRewardText", "Level reward", 170);
-  b.Marker("TotalRule", result, {kPopupX, 128}, true, {760, 4}).GetComponent<Image>()->Color =
-      UiPalette::Muted;
-  ui.TotalRewardText = &ResultRow(b, result, "TotalRewardText", "Total", 80);
+  ui.CoinsRewardText = &ResultRow(b, result, "CoinsRewardText", "Coins collected", 315);
+  ui.LevelRewardText = &ResultRow(b, result, "LevelRewardText", "Level reward", 245);
+  b.Marker("TotalRule", result, {kResultsX, 203}, true, {kResultsWidth - 80, 4})
+      .GetComponent<Image>()
+      ->Color = UiPalette::Muted;
+  ui.TotalRewardText = &ResultRow(b, result, "TotalRewardText", "Total", 150);
   ui.TotalRewardText->Color = UiPalette::Coin;
-  ui.Coins = &b.Marker("Coins", result, {kPopupX + 400, 80}, false, {70, 70});
+  // Between the word and the sum, once the sum is paid.
+  ui.Coins = &b.Marker("Coins", result, {kResultsX + 20, 150}, false, {60, 60});
   Image& coin = *ui.Coins->GetComponent<Image>();
   coin.Color = Color::White();
   coin.CornerRadius = 0;
   coin.Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
+  // The offers and the way on stand under the result card.
+  constexpr Vector2 kUnder{kResultsX, -220};
   ui.FeedbackPanel = &b.Panel("FeedbackPanel", result);
-  // The offers stand under the result card, clear of its rows.
-  UiBuilder::PopIn(b.Card("FeedbackCard", *ui.FeedbackPanel, {kPopupX, -150}, {800, 300}));
-  b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kPopupX, -70}, "Enjoying the drive?", Icon::Star,
-          {760, 90})
-      .FontSize = 52;
-  b.Op("RateUsButton", *ui.FeedbackPanel, {kPopupX - 190, -200}, "OnRateUsButtonClick",
-       &PlaySceneUI::OnRateUsButtonClick);
-  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kPopupX + 190, -200},
-       "OnCloseFeedbackButtonClick", &PlaySceneUI::OnCloseFeedbackButtonClick);
+  // It holds the presses but leaves the view and the result card as they are.
+  ui.FeedbackPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0};
+  UiBuilder::PopIn(ResultsCard(b, "FeedbackCard", *ui.FeedbackPanel, kUnder, 420));
+  b.Title("FeedbackQuestion", *ui.FeedbackPanel, {kResultsX, -70}, "Enjoying the drive?",
+          Icon::Star, {kResultsWidth - 40, 90})
+      .FontSize = 48;
+  b.Op("RateUsButton", *ui.FeedbackPanel, {kResultsX, -200}, "OnRateUsButtonClick",
+       &PlaySceneUI::OnRateUsButtonClick, kCentre, kResultsButton);
+  b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kResultsX, -340}, "OnCloseFeedbackButtonClick",
+       &PlaySceneUI::OnCloseFeedbackButtonClick, kCentre, kResultsButton);
   ui.DoubleRewardPanel =
-      &b.Element("DoubleRewardPanel", result, kCentre, {kPopupX, -150}, {800, 340}, false);
+      &b.Element("DoubleRewardPanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
   Image& offer = ui.DoubleRewardPanel->AddComponent<Image>();
   offer.Color = UiPalette::Raised;
   offer.CornerRadius = UiBuilder::kPanelRadius;
   offer.Shadow = UiBuilder::kPanelShadow;
   offer.RaycastTarget = false;
   UiBuilder::PopIn(*ui.DoubleRewardPanel);
-  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 125}, {760, 50},
-               "Watch a video to multiply your level reward")
+  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 180}, {kResultsWidth - 60, 80},
+               "Watch a video to multiply\nyour level reward")
       .Color = UiPalette::Muted;
-  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 45}, {300, 100});
+  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 92}, {300, 100});
   Text& multiplier = ui.WatchAdText->AddComponent<Text>("2X");
   multiplier.FontSize = 88;
   multiplier.Face = Text::FontFace::Bold;
   multiplier.Color = UiPalette::Coin;
-  b.Op("GetRewardButton", *ui.DoubleRewardPanel, {-195, -90}, "OnGetRewardClick",
-       &PlaySceneUI::OnGetRewardClick, kCentre, {370, 110});
-  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {195, -90}, "OnCloseDoubleRewardPanel",
-       &PlaySceneUI::OnCloseDoubleRewardPanel, kCentre, {370, 110});
+  b.Op("GetRewardButton", *ui.DoubleRewardPanel, {0, -25}, "OnGetRewardClick",
+       &PlaySceneUI::OnGetRewardClick, kCentre, kResultsButton);
+  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {0, -160}, "OnCloseDoubleRewardPanel",
+       &PlaySceneUI::OnCloseDoubleRewardPanel, kCentre, kResultsButton);
   ui.LevelCompletePanel =
-      &b.Element("LevelCompletePanel", result, kCentre, {kPopupX, -130}, {1000, 200}, false);
+      &b.Element("LevelCompletePanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
   UiBuilder::PopIn(*ui.LevelCompletePanel);
-  b.Op("NextLevelButton", *ui.LevelCompletePanel, {-300, 0}, "OnNextLevelButtonClick",
-       &PlaySceneUI::OnNextLevelButtonClick, kCentre, {280, 120});
-  b.Op("RestartButton", *ui.LevelCompletePanel, {0, 0}, "OnLevelCompleteRestartButtonClick",
-       &PlaySceneUI::OnLevelCompleteRestartButtonClick, kCentre, {280, 120});
-  b.Op("LevelCompleteHomeButton", *ui.LevelCompletePanel, {300, 0}, "OnHomeButtonClick",
-       &PlaySceneUI::OnHomeButtonClick, kCentre, {280, 120});
+  b.Op("NextLevelButton", *ui.LevelCompletePanel, {0, 140}, "OnNextLevelButtonClick",
+       &PlaySceneUI::OnNextLevelButtonClick, kCentre, kResultsButton);
+  b.Op("RestartButton", *ui.LevelCompletePanel, {0, 5}, "OnLevelCompleteRestartButtonClick",
+       &PlaySceneUI::OnLevelCompleteRestartButtonClick, kCentre, kResultsButton);
+  b.Op("LevelCompleteHomeButton", *ui.LevelCompletePanel, {0, -130}, "OnHomeButtonClick",
+       &PlaySceneUI::OnHomeButtonClick, kCentre, kResultsButton);
 }
 
 }  // namespace

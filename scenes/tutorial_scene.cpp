@@ -247,14 +247,15 @@ class Builder {
 
     GameObject& instruction = UiBuilder::AddPanel(canvas, "InstructionPanel", kPanelBackdrop);
     t_.InstructionPanel = &instruction;
-    // The lesson's words stand on a card under a title, the way a level's instructions do.
-    UiBuilder::AddCard(instruction, "InstructionCard", {0, 10}, {1640, 780});
-    UiBuilder::AddTitle(instruction, "InstructionTitle", "Driving school", {0, 320}, {1400, 100})
+    // The lesson's words stand on a card under a title, the way a level's instructions do, with
+    // room for three lines of them and the button.
+    UiBuilder::AddCard(instruction, "InstructionCard", {0, 40}, {1300, 520});
+    UiBuilder::AddTitle(instruction, "InstructionTitle", "Driving school", {0, 220}, {1200, 100})
         .Icon = Icon::Bus;
     t_.InstructionText =
-        &UiBuilder::AddLabel(instruction, "InstructionText", "", {0, 100}, {1500, 340});
+        &UiBuilder::AddLabel(instruction, "InstructionText", "", {0, 70}, {1160, 170}, 40);
     t_.InstructionText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
-    Button& letsGo = UiBuilder::AddButton(instruction, "LetsGoButton", "LET'S GO", {0, -300});
+    Button& letsGo = UiBuilder::AddButton(instruction, "LetsGoButton", "LET'S GO", {0, -120});
     letsGo.Bind("OnLetsGoButtonClick", [t] { t->OnLetsGoButtonClick(); });
     letsGo.Object().SetActive(false);
     t_.LetsGoButton = &letsGo.Object();
@@ -270,7 +271,9 @@ class Builder {
     UiBuilder::AddButton(skip, "SkipNoButton", "NO", {300, -150})
         .Bind("OnSkipTutorialYesNoClick", "No", [t] { t->OnSkipTutorialYesNoClick("No"); });
     // Drawn above the other panels, so it is never covered.
-    UiBuilder::AddButton(canvas, "SkipButton", "SKIP", {820, 470}, {220, 100}).BindShow(skip);
+    Button& skipButton = UiBuilder::AddButton(canvas, "SkipButton", "SKIP", {820, 470}, {220, 100});
+    skipButton.BindShow(skip);
+    t_.SkipButton = &skipButton.Object();
   }
 
   void PlayPanel(GameObject& canvas) {
@@ -307,18 +310,29 @@ class Builder {
         &UiBuilder::AddLabel(notification, "NotificationText", "", {0, 0}, {1060, 110}, 36);
     t_.NotificationText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
 
-    // The stop's bar and the door's button where the levels have them.
-    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {0, 60}, {600, 36}, kGlow);
+    // The stop's bar at the bottom centre, where a level's dashboard shows its stop gauge, in a
+    // frame with its word; in the middle it stood over the bus.
+    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {60, -420}, {460, 32}, kGlow);
     Image& fill = *bar.GetComponent<Image>();
-    fill.CornerRadius = 18;
+    fill.CornerRadius = 16;
     fill.Fill = Image::FillMethod::Horizontal;
     fill.FillAmount = 0;
     fill.RaycastTarget = false;
+    GameObject& frame = UiBuilder::AddBox(bar, "ParkingImageFrame", {0, 0}, {472, 44}, kGlow);
+    Image& outline = *frame.GetComponent<Image>();
+    outline.Outline = 3;
+    outline.CornerRadius = 22;
+    outline.RaycastTarget = false;
+    Text& word = UiBuilder::AddLabel(bar, "ParkingImageLabel", "STOP", {-320, 0}, {160, 50}, 28);
+    word.Icon = Icon::Child;
     bar.SetActive(false);
     parkingImage_ = &fill;
 
-    Button& door = UiBuilder::AddButton(panel, "OpenGateButton", "OPEN DOOR", {-200, -80},
-                                        {340, 120}, UiPalette::Go, Icon::Door);
+    // The door's button where the levels have it.
+
+    Button& door =
+        UiBuilder::AddButton(panel, "OpenGateButton", "OPEN DOOR", ControlLook::kDoorPrompt,
+                             {340, 120}, UiPalette::Go, Icon::Door);
     door.Bind("OnOpenGateButtonClick", [t] { t->OnOpenGateButtonClick(); });
     door.Object().SetActive(false);
     UiBuilder::PopIn(door.Object());
@@ -447,17 +461,20 @@ class Builder {
     return ControlLook::Lamp(button, glowName, {0, -65}, false, {180, 14});
   }
 
+  // In a column at the right, as a level's results: the course's last view has the bus in the
+  // middle, and the big banner shown with the completion fills the bottom left.
   void CompletionCanvas() {
     GameObject& canvas = UiBuilder::AddCanvas(world_, "TutorialCompleteCanvas", 2);
     canvas.SetActive(false);
     t_.TutorialCompleteCanvas = &canvas;
     Tutorial* t = &t_;
-    // Right of the big banner, which covers the bottom-left corner, as a level's results.
-    constexpr float x = 145;
+    constexpr float x = 670;
+    constexpr float width = 520;
+    constexpr Vector2 button{440, 110};
     UiBuilder::AddPanel(canvas, "TutorialCompleteBackdrop", kResultsVeil);
-    UiBuilder::AddCard(canvas, "TutorialCompleteCard", {x, 250}, {1000, 330});
+    UiBuilder::AddCard(canvas, "TutorialCompleteCard", {x, 300}, {width, 380});
     Text& title = UiBuilder::AddTitle(canvas, "TutorialCompleteTitle", "Tutorial complete",
-                                      {x, 350}, {940, 110});
+                                      {x, 430}, {width - 40, 90}, 56);
     title.Icon = Icon::Trophy;
     title.Color = UiPalette::Coin;
     t_.TutorialCompleteEffects = &Object(world_, "TutorialCompleteEffects", &canvas, {}, false);
@@ -468,32 +485,33 @@ class Builder {
 
     GameObject& offer = UiBuilder::AddPanel(canvas, "DoubleRewardPanel", kClear);
     t_.DoubleRewardPanel = &offer;
-    UiBuilder::AddLabel(offer, "DoubleRewardMessage", "Watch a video to multiply your reward",
-                        {x, 250}, {900, 60})
+    UiBuilder::AddLabel(offer, "DoubleRewardMessage", "Watch a video to multiply\nyour reward",
+                        {x, 340}, {width - 60, 80})
         .Color = UiPalette::Muted;
-    Text& multiplier = UiBuilder::AddLabel(offer, "WatchAdText", "2X", {x, 150}, {400, 130}, 88);
+    Text& multiplier = UiBuilder::AddLabel(offer, "WatchAdText", "2X", {x, 215}, {400, 130}, 88);
     multiplier.Face = Text::FontFace::Bold;
     multiplier.Color = UiPalette::Coin;
     t_.WatchAdText = &multiplier.Object();
-    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {-110, -150},
-                         UiBuilder::kButtonSize, UiPalette::Go, Icon::Video)
+    UiBuilder::AddButton(offer, "GetRewardButton", "WATCH VIDEO", {x, 0}, button, UiPalette::Go,
+                         Icon::Video)
         .Bind("OnGetRewardClick", [t] { t->OnGetRewardClick(); });
-    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {400, -150},
-                         UiBuilder::kButtonSize, UiPalette::Raised, Icon::Close)
+    UiBuilder::AddButton(offer, "CloseDoubleRewardButton", "NO, THANKS", {x, -135}, button,
+                         UiPalette::Raised, Icon::Close)
         .Bind("OnCloseDoubleRewardPanel", [t] { t->OnCloseDoubleRewardPanel(); });
 
     GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);
     t_.TutorialCompletePanel = &done;
-    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 120, 200}, {300, 80}).Align =
+    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 70, 280}, {320, 80}, 40).Align =
         Text::Alignment::Left;
     t_.TotalRewardText = &UiBuilder::AddLabel(
-        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 180, 200}, {300, 100}, 64);
+        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 130, 280}, {220, 100}, 64);
     t_.TotalRewardText->Face = Text::FontFace::Mono;
     t_.TotalRewardText->Color = UiPalette::Coin;
-    UiBuilder::AddButton(done, "NextButton", "NEXT", {x, -150}, UiBuilder::kButtonSize,
-                         UiPalette::Go, Icon::Next)
+    t_.TotalRewardText->Align = Text::Alignment::Right;
+    UiBuilder::AddButton(done, "NextButton", "NEXT", {x, 0}, button, UiPalette::Go, Icon::Next)
         .Bind("OnNextButtonClick", [t] { t->OnNextButtonClick(); });
-    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 400, 200}, {90, 90}, Color::White());
+    // Between the word and the sum, once the sum is paid.
+    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 10, 280}, {70, 70}, Color::White());
     t_.Coins->GetComponent<Image>()->Picture = InterfaceArt::Of(world_).Coin();
     t_.Coins->SetActive(false);
   }

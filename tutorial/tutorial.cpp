@@ -316,6 +316,7 @@ void Tutorial::ShowTutorialCompletePanel() {
     SetActive(Player->AllCamerasObject, false);
   }
   SetActive(VehicleControlsCanvas, false);
+  SetActive(SkipButton, false);
   if (Player) Player->Object().SetActive(false);
   SetActive(TutorialCompleteCanvas, true);
   SetActive(TutorialCompleteEffects, true);

@@ -92,6 +92,7 @@ class Tutorial : public Component, public RewardRecipient, public DashboardGlowS
   GameObject* Coins = nullptr;
   Text* TotalRewardText = nullptr;
   GameObject* SkipPanel = nullptr;
+  GameObject* SkipButton = nullptr;  // put away once the course is done
 
   // --- buttons ----------------------------------------------------------------------------
   void OnLetsGoButtonClick();
