@@ -128,15 +128,15 @@ class Checker {
     }
     if (const auto kind = Inside(c_.Town.Objects, {}, level_.Start)) {
       Fail("start", "inside a building or in a solid object (" + *kind + ")");
-    } else if (c_.Roads.DistanceFromNetwork(level_.Start.Position) > kOnRoad) {
+    } else if (c_.Roads->DistanceFromNetwork(level_.Start.Position) > kOnRoad) {
       Fail("start", "off the road network");
     }
   }
 
   // A drive from `from` to `to` over the roads, as the minimap would show it.
   void Reachable(Vector3 from, const ContentPose& to, const std::string& field) {
-    const auto near = c_.Roads.NearestLanePoint(to.Position);
-    const auto route = c_.Roads.FindRoute(from, to.Position);
+    const auto near = c_.Roads->NearestLanePoint(to.Position);
+    const auto route = c_.Roads->FindRoute(from, to.Position);
     if (!route.Found || near.Distance > kDestinationReach) {
       Fail(field, "unreachable over the road network");
     }
@@ -156,7 +156,7 @@ class Checker {
   }
 
   void OnRoad(const ContentPose& p, const std::string& field) {
-    if (c_.Roads.DistanceFromNetwork(p.Position) > kOnRoad) Fail(field, "off the road network");
+    if (c_.Roads->DistanceFromNetwork(p.Position) > kOnRoad) Fail(field, "off the road network");
   }
 
   void Passenger(const TownFile& town) {
@@ -203,7 +203,7 @@ class Checker {
       Fail("start", "inside a building or in a solid object (" + *kind + ")");
     }
     OnDeck(level_.Start, "start");
-    if (c_.Roads.DistanceFromNetwork(InWorld(level_.Start)) > kOnRoad) {
+    if (c_.Roads->DistanceFromNetwork(InWorld(level_.Start)) > kOnRoad) {
       Fail("start", "off the road network");
     }
     if (!level_.Error.empty()) return;
@@ -212,7 +212,7 @@ class Checker {
       const std::string field = "checkpoints[" + std::to_string(i) + "]";
       const ContentPose& p = level_.CheckPoints[i];
       OnDeck(p, field);
-      if (c_.Roads.DistanceFromNetwork(InWorld(p)) > kOnRoad) Fail(field, "off the road network");
+      if (c_.Roads->DistanceFromNetwork(InWorld(p)) > kOnRoad) Fail(field, "off the road network");
       Reachable(from, InWorldPose(p), field);
       from = InWorld(p);
     }

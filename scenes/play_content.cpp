@@ -40,7 +40,8 @@ PlayContent PlayContent::Load(const std::filesystem::path& directory,
     c.Levels = LevelDataFile::Defaults(e.what());
   }
   try {
-    c.Roads = RoadNetworkLoader::Load(c.RoadsFile);
+    c.Roads = std::make_shared<const RoadNetwork>(RoadNetworkLoader::Load(c.RoadsFile));
+    c.Streets = std::make_shared<const RoadNetwork>(c.Roads->Streets());
     c.HasRoads = true;
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());

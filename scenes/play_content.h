@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ class PlayContent {
 
   LevelDataFile Levels = LevelDataFile::Defaults();
   std::filesystem::path RoadsFile;
-  RoadNetwork Roads;
+  // The road network (empty when roads.json could not be read) and its streets, the part
+  // traffic and people keep to; every scene built from this content shares them.
+  std::shared_ptr<const RoadNetwork> Roads = std::make_shared<const RoadNetwork>();
+  std::shared_ptr<const RoadNetwork> Streets = Roads;
   TownFile Town;
   MultistoreyFile CarPark;
   bool HasRoads = false;

@@ -560,7 +560,7 @@ ParkingLevelData& ParkingLevel(ContentObjectBuilder& b, World& w, GameObject& pa
 // The town and the car park; a file that could not be read leaves bare ground in its place,
 // and its levels are not played (the scene reports them).
 void BuildEnvironments(ContentObjectBuilder& b, LevelHandler& handler, const PlayContent& c) {
-  if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, c.Roads.Streets());
+  if (c.HasTown) TownBuilder::Build(b, *handler.CityEnvironment, c.Town, *c.Streets);
   if (c.HasCarPark) {
     MultistoreyBuilder::Build(b, *handler.MultistoryEnvironment, c.CarPark);
   }
@@ -670,7 +670,8 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
   last.Subjects = handler.Buses;
   last.StandIn = &Make(world, "LastViewBus", &root, {}, false);
   last.StandIn->AddComponent<ModelRenderer>();
-  TrafficBuilder::BuildTown(world, handler, content.RoadsFile, content.Town.Pavement);
+  TrafficBuilder::BuildTown(world, handler, content.HasRoads ? content.Roads : nullptr,
+                            content.Streets, content.Town.Pavement);
   if (content.HasTown) SchoolPath(world, root, handler, content.Town);
   GameObject& passenger = Make(world, "PassengerLevels", &root);
   for (const auto& v : levels.Passenger) {

@@ -11,7 +11,6 @@
 #include "platform/minimap/minimap_inset.h"
 #include "platform/minimap/minimap_route.h"
 #include "platform/minimap/road_network.h"
-#include "platform/minimap/road_network_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_renderer.h"
@@ -75,24 +74,20 @@ TrafficCar& MakeVehicle(World& world, GameObject& parent, const Body& body, int 
 }  // namespace
 
 void TrafficBuilder::BuildTown(World& world, LevelHandler& handler,
-                               const std::filesystem::path& roads, float pavementWidth) {
+                               std::shared_ptr<const RoadNetwork> roads,
+                               std::shared_ptr<const RoadNetwork> streets, float pavementWidth) {
   if (handler.PlaySceneUI && handler.PlaySceneUI->MiniMapUI && handler.MiniMap) {
     handler.PlaySceneUI->MiniMapUI->AddComponent<MinimapInset>().Route = handler.MiniMap;
   }
   if (auto* arrow = handler.Arrow ? handler.Arrow->GetComponent<ArrowFollow>() : nullptr) {
     arrow->Route = handler.MiniMap;
   }
-  std::shared_ptr<const RoadNetwork> network;
-  try {
-    network = std::make_shared<const RoadNetwork>(RoadNetworkLoader::Load(roads));
-  } catch (const std::exception& e) {
-    Log::Error(std::string("GamePlay: ") + e.what() + "; no traffic and no routes");
+  if (!roads || !streets) {
+    Log::Error("GamePlay: no road network; no traffic and no routes");
     return;
   }
-  if (handler.MiniMap) handler.MiniMap->Network = network;
+  if (handler.MiniMap) handler.MiniMap->Network = std::move(roads);
   if (!handler.CityEnvironment) return;
-  // The car park's aisles and ramps are for routes only: traffic and people keep to the streets.
-  const auto streets = std::make_shared<const RoadNetwork>(network->Streets());
   TrafficSignalController& signals = BuildSignals(world, *handler.CityEnvironment, streets);
   if (!handler.Traffic) return;
   handler.Traffic->SetParent(handler.CityEnvironment);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,10 +29,12 @@ class TrafficBuilder {
   // The play scene's roads at work: the minimap's round window in its on-screen frame and the
   // guide arrow on the minimap's route; then reads the road network, gives it to the minimap,
   // puts the signal heads in the city and the traffic under the handler's traffic object (which
-  // it moves into the city, so the car park's levels have none). A broken or missing road file
-  // is logged and leaves the town without traffic or routes.
-  static void BuildTown(World& world, LevelHandler& handler, const std::filesystem::path& roads,
-                        float pavementWidth = 2.5f);
+  // it moves into the city, so the car park's levels have none). `streets` is the part of
+  // `roads` traffic and people keep to. Without roads (a broken or missing road file) the town
+  // has no traffic or routes.
+  static void BuildTown(World& world, LevelHandler& handler,
+                        std::shared_ptr<const RoadNetwork> roads,
+                        std::shared_ptr<const RoadNetwork> streets, float pavementWidth = 2.5f);
 
   // `count` people on the pavements (model "pedestrian") under `parent`.
   static PedestrianCrowd& BuildPedestrians(World& world, GameObject& parent,

@@ -123,7 +123,7 @@ TEST(Content, TheCarParkIsRoutedUpItsRampsDeckByDeck) {
     way.push_back(level.ParkingBay.Pose);
     ContentPose from = level.Start;
     for (const ContentPose& to : way) {
-      const auto route = c.Roads.FindRoute(from.Position + origin, to.Position + origin);
+      const auto route = c.Roads->FindRoute(from.Position + origin, to.Position + origin);
       ASSERT_TRUE(route.Found) << "to " << to.Position.x << "," << to.Position.y << ","
                                << to.Position.z;
       climbs += to.Position.y > from.Position.y + 1;
