@@ -31,14 +31,30 @@ float SegmentSegment(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
       {PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
 }
 
-float Separation(const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
+// A lower bound of the flat distance between two segments: the gap between their boxes.
+float BoxGap(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  const float gx = std::max(
+      {0.0f, std::min(c.x, d.x) - std::max(a.x, b.x), std::min(a.x, b.x) - std::max(c.x, d.x)});
+  const float gz = std::max(
+      {0.0f, std::min(c.z, d.z) - std::max(a.z, b.z), std::min(a.z, b.z) - std::max(c.z, d.z)});
+  return std::max(gx, gz);
+}
+
+// How close two paths come, as far as the clearances tell apart: below kClearance (2), below
+// kWideClearance beside a curve (1), or clear (0). Pieces whose boxes are farther apart than
+// the wide clearance cannot change the answer and are not measured; a junction's curves have a
+// dozen pieces each.
+char Level(const std::vector<Vector3>& p, const std::vector<Vector3>& q, bool curved) {
+  constexpr float kOutOfReach = TrafficTurnConflicts::kWideClearance + 0.01f;
   float best = std::numeric_limits<float>::infinity();
   for (std::size_t i = 1; i < p.size(); ++i) {
     for (std::size_t j = 1; j < q.size(); ++j) {
+      if (BoxGap(p[i - 1], p[i], q[j - 1], q[j]) > kOutOfReach) continue;
       best = std::min(best, SegmentSegment(p[i - 1], p[i], q[j - 1], q[j]));
+      if (best < TrafficTurnConflicts::kClearance) return 2;
     }
   }
-  return best;
+  return curved && best < TrafficTurnConflicts::kWideClearance ? char{1} : char{0};
 }
 
 }  // namespace
@@ -62,11 +78,8 @@ TrafficTurnConflicts::TrafficTurnConflicts(const RoadNetwork& network) {
       for (std::size_t j = i + 1; j < k; ++j) {
         const auto& p = turns[at[n][i]].Path;
         const auto& q = turns[at[n][j]].Path;
-        const float gap = Separation(p, q);
         // A straight path is two points; a curve has more.
-        const bool curved = p.size() > 2 || q.size() > 2;
-        const char level =
-            gap < kClearance ? char{2} : (curved && gap < kWideClearance ? char{1} : char{0});
+        const char level = Level(p, q, p.size() > 2 || q.size() > 2);
         matrices_[n][i * k + j] = matrices_[n][j * k + i] = level;
       }
     }
