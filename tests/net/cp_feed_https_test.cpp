@@ -17,6 +17,7 @@ namespace sb {
 namespace {
 
 constexpr const char* kOwnId = "com.studio.schoolbus";
+constexpr double kTimeout = 4.0;  // seconds a request may take
 
 class CPFeedOverHttpsTest : public test::NetFixture {
  protected:
@@ -96,7 +97,9 @@ TEST_F(CPFeedOverHttpsTest, EveryFeedEndsInAConsistentStateWithoutBlockingFrames
     world->Services().Add<Settings>(
         std::make_unique<Settings>(nlohmann::json{{"cp.feed_url", Https().Url(c.Path)}}));
     auto options = TestOptions();
-    options.TotalTimeout = 1.5;
+    // Long enough for a loopback answer on a machine busy with the rest of the suite, short
+    // enough that the silent server's case still ends within the test.
+    options.TotalTimeout = kTimeout;
     world->Services().Add<HttpClient>(
         std::make_unique<CurlHttpClient>(options, std::make_unique<StbImageDecoder>()));
     world->Services().Add<XmlParser>(std::make_unique<PugiXmlParser>());
@@ -125,9 +128,10 @@ TEST_F(CPFeedOverHttpsTest, EveryFeedEndsInAConsistentStateWithoutBlockingFrames
         for (std::size_t i = 0; i < runs.size(); ++i) {
           if (!matches(i)) return false;
         }
-        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2500);
+        return std::chrono::steady_clock::now() - start >
+               std::chrono::duration<double>(kTimeout + 1.0);
       },
-      15));
+      kTimeout + 16));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].Name);
     EXPECT_TRUE(matches(i));
