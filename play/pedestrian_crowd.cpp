@@ -10,6 +10,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
 #include "play/pedestrian.h"
+#include "play/world_pose.h"
 
 namespace sb {
 namespace {
@@ -69,7 +70,10 @@ const PedestrianCrowd::Pavement& PedestrianCrowd::PavementFor(int road, float si
 }
 
 Vector3 PedestrianCrowd::PositionOf(const Walk& w) const {
-  const Pavement& p = PavementFor(w.Road, w.Side);
+  return PositionOn(PavementFor(w.Road, w.Side), w);
+}
+
+Vector3 PedestrianCrowd::PositionOn(const Pavement& p, const Walk& w) {
   return p.From + p.Unit * w.Along + Vector3{0, kPavementLift, 0};
 }
 
@@ -124,8 +128,7 @@ void PedestrianCrowd::Step(float dt) {
   for (std::size_t i = 0; i < People.size(); ++i) {
     Walk& w = walks_[i];
     if (w.Road < 0 || !People[i]) continue;
-    const Vector3 here = PositionOf(w);
-    const float toBus = ToBus(here);
+    const float toBus = ToBus(PositionOf(w));
     if (toBus < kInfinity && toBus > KeepWithin && (steps_ + i) % kFarCheckEvery == 0) {
       Place(i, kReappearFrom, KeepWithin * 0.8f);
     }
@@ -153,7 +156,7 @@ void PedestrianCrowd::Step(float dt) {
     }
     shown = {true, w.Road, w.Side, w.Along, w.Direction};
     const Vector3 u = pavement.Unit * w.Direction;
-    People[i]->GetTransform().SetPositionAndRotation(PositionOf(w), facings_[i].Toward(u));
+    SetWorldPose(People[i]->GetTransform(), PositionOn(pavement, w), facings_[i].Toward(u));
   }
 }
 

@@ -54,6 +54,7 @@ class PedestrianCrowd : public Component {
   // person asks for theirs several times a step.
   const Pavement& PavementFor(int road, float side) const;
   Vector3 PositionOf(const Walk& w) const;
+  static Vector3 PositionOn(const Pavement& p, const Walk& w);
   void GatherBuses();
   // Metres on the ground from `at` to the nearest active bus; infinity without one.
   float ToBus(Vector3 at) const;

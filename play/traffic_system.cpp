@@ -14,6 +14,7 @@
 #include "play/traffic_car.h"
 #include "play/traffic_signal_controller.h"
 #include "play/traffic_signal_cycle.h"
+#include "play/world_pose.h"
 
 namespace sb {
 namespace {
@@ -420,17 +421,7 @@ void TrafficSystem::Pose(int i) {
   c.Position = at;
   c.Heading = direction;
   c.Posed = true;
-  const Quaternion facing = c.Turned.Toward(direction);
-  // Under the town's origin (where the traffic's root is) the world pose is the local one, and
-  // the parent's inverse need not be applied.
-  const Transform* parent = c.Pose->Parent();
-  if (!parent ||
-      (parent->Position() == Vector3::Zero() && parent->Rotation() == Quaternion::Identity() &&
-       parent->LossyScale() == Vector3::One())) {
-    c.Pose->SetLocalPose(at, facing);
-  } else {
-    c.Pose->SetPositionAndRotation(at, facing);
-  }
+  SetWorldPose(*c.Pose, at, c.Turned.Toward(direction));
 }
 
 // Only cars near a bus carry a physics body: the ones the player can meet are solid, and the
