@@ -1,11 +1,34 @@
 #include "play/reversing_sensor.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 
 namespace sb {
+namespace {
+
+// Room for the physics' own margins round a box.
+constexpr float kReachSlack = 0.5f;
+
+// Whether a ray of `length` from `from` could end on `mark`: each of its boxes is met only
+// within the sphere round it; a collider of another shape may always be met.
+bool WithinReach(const GameObject& mark, Vector3 from, float length) {
+  const Transform& t = mark.GetTransform();
+  for (const Collider* c : mark.GetComponents<Collider>()) {
+    if (c->GetShape() != Collider::Shape::Box) return true;
+    const Vector3 size = Vector3::Scale(static_cast<const BoxCollider*>(c)->Size, t.LossyScale());
+    const float radius = 0.5f * size.Magnitude();
+    if (Vector3::Distance(t.TransformPoint(c->Center), from) <= length + radius + kReachSlack)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<ReversingSensor::Corner> ReversingSensor::OwnCorner() const {
   if (FL) return Corner::FL;
   if (FR) return Corner::FR;
@@ -38,8 +61,10 @@ std::vector<const GameObject*> ReversingSensor::MarksIn(const World& world) {
 
 bool ReversingSensor::MarkMayBeHit() const {
   if (!Marks) return true;
+  const Vector3 from = GetTransform().Position();
   for (const GameObject* mark : *Marks) {
-    if (mark->ActiveInHierarchy()) return true;
+    if (mark->ActiveInHierarchy() && WithinReach(*mark, from, std::fabs(RaycastDistance)))
+      return true;
   }
   return false;
 }

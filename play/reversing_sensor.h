@@ -21,9 +21,10 @@ class ReversingSensor : public Component {
   bool BL = false;
   bool BR = false;
   // Every object of the scene that carries a mark's tag, when the scene's builder lists them.
-  // A ray ends on a mark only while one is shown, so while none is and the flag
-  // is clear a step's ray could only clear the flag again: none is cast (the bay of a parking
-  // level is hidden until its checkpoints are passed). Without the list every step casts.
+  // A ray ends on a mark only while one is shown and within its reach, so while none is and
+  // the flag is clear a step's ray could only clear the flag again: none is cast (the bay of a
+  // parking level is hidden until its checkpoints are passed, and far off until the bus comes
+  // to it). Without the list every step casts.
   std::optional<std::vector<const GameObject*>> Marks;
 
   // The objects of `world` (inactive ones too) that carry any corner's mark tag: the list for
@@ -59,7 +60,8 @@ class ReversingSensor : public Component {
   std::optional<Corner> OwnCorner() const;
   // The tag of the bay's mark at `corner`: "FL", "FR", "BL" or "BR".
   static const char* MarkTag(Corner corner);
-  // Whether a ray of this step could end on a mark: no list, or a listed mark is shown.
+  // Whether a ray of this step could end on a mark: no list, or a listed mark is shown
+  // within the ray's reach.
   bool MarkMayBeHit() const;
 };
 

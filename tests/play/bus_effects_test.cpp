@@ -91,17 +91,21 @@ TEST_F(BusEffects, SensorGivenTheMarksCastsOnlyWhileOneIsShownOrItsFlagIsSet) {
   sensor.Marks = ReversingSensor::MarksIn(world);
   ASSERT_EQ(sensor.Marks->size(), 1u);
 
+  // The mark's box (1 m) meets the sensor's ray (1 m) only within some 2.4 m of it.
   struct Step {
     bool BayShown;
+    float BayAhead;  // metres from the sensor
     Collider* Hit;
     int Rays;  // cast so far
     bool IsFL;
   };
-  for (const Step& s :
-       {Step{false, &ground, 0, false}, Step{true, &ground, 1, false}, Step{true, &flMark, 2, true},
-        Step{false, &ground, 3, false},  // a set flag is looked at until clear
-        Step{false, &ground, 3, false}}) {
+  for (const Step& s : {Step{false, 0, &ground, 0, false}, Step{true, 0, &ground, 1, false},
+                        Step{true, 2, &ground, 2, false}, Step{true, 3, &ground, 2, false},
+                        Step{true, 0, &flMark, 3, true},
+                        Step{false, 0, &ground, 4, false},  // a set flag is looked at until clear
+                        Step{false, 0, &ground, 4, false}}) {
     bay.SetActive(s.BayShown);
+    bay.GetTransform().SetPosition({0, 0, s.BayAhead});
     physics.NextHit = RaycastHit{s.Hit, {}, {}, 1};
     Steps(1);
     EXPECT_EQ(physics.Rays, s.Rays) << s.BayShown << " " << s.Hit->Object().Name();
