@@ -318,12 +318,14 @@ void World::DestroySubtreeComponents(GameObject& object) {
     coroutines_.StopAll(c);
     std::erase(componentDestroyQueue_, &c);
     Withdraw(c);
-    services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
+    services_.ForEach(ServiceHook::ComponentDestroyed,
+                      [&](Service& s) { s.OnComponentDestroyed(*this, c); });
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     DestroySubtreeComponents(*object.children_[i]);
   }
-  services_.ForEach([&](Service& s) { s.OnObjectDestroyed(*this, object); });
+  services_.ForEach(ServiceHook::ObjectDestroyed,
+                    [&](Service& s) { s.OnObjectDestroyed(*this, object); });
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -345,7 +347,8 @@ void World::DestroyComponentNow(Component& c) {
   coroutines_.StopAll(c);
   Withdraw(c);
   std::erase(startQueue_, &c);
-  services_.ForEach([&](Service& s) { s.OnComponentDestroyed(*this, c); });
+  services_.ForEach(ServiceHook::ComponentDestroyed,
+                    [&](Service& s) { s.OnComponentDestroyed(*this, c); });
   auto& list = c.object_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
 }
@@ -398,7 +401,7 @@ void World::RunHook(FrameHook hook, F&& f) {
 
 void World::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
-  services_.ForEach([&](Service& s) { s.OnFrameStart(*this); });
+  services_.ForEach(ServiceHook::FrameStart, [&](Service& s) { s.OnFrameStart(*this); });
   RunStarts();
 
   fixedAccumulator_ += time_.DeltaTime();
@@ -407,19 +410,19 @@ void World::Frame(double realDelta) {
     fixedAccumulator_ -= step;
     time_.AdvanceFixed();
     RunHook(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
-    services_.ForEach([&](Service& s) { s.OnFixedStep(*this, step); });
+    services_.ForEach(ServiceHook::FixedStep, [&](Service& s) { s.OnFixedStep(*this, step); });
     RunStarts();
   }
 
   RunHook(kUpdateHook, [](Component& c) { c.Update(); });
-  services_.ForEach([&](Service& s) { s.OnAfterUpdate(*this); });
+  services_.ForEach(ServiceHook::AfterUpdate, [&](Service& s) { s.OnAfterUpdate(*this); });
   invokes_.RunDue();
   coroutines_.Resume();
   RunHook(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
-  services_.ForEach([&](Service& s) { s.OnAfterLateUpdate(*this); });
-  services_.ForEach([&](Service& s) { s.OnRender(*this); });
+  services_.ForEach(ServiceHook::AfterLateUpdate, [&](Service& s) { s.OnAfterLateUpdate(*this); });
+  services_.ForEach(ServiceHook::Render, [&](Service& s) { s.OnRender(*this); });
   EndOfFrame();
-  services_.ForEach([&](Service& s) { s.OnFrameEnd(*this); });
+  services_.ForEach(ServiceHook::FrameEnd, [&](Service& s) { s.OnFrameEnd(*this); });
 }
 
 }  // namespace sb

@@ -102,16 +102,22 @@ TEST_F(MinimapTest, TheRouteIsFoundOnceAndAgainWhenTheBusLeavesItOrTheGoalChange
   EXPECT_FALSE(route->HasRoute());
 }
 
-// The distance from the route measures only the segments that may be nearest; its answers must
-// be those of measuring every segment, to the bit, near the route and far from it.
-TEST_F(MinimapTest, TheDistanceFromTheRouteIsThatOfMeasuringEverySegment) {
+// The nearest point of the route is looked for among the segments that may be nearest, from
+// the one found last; it must be the point of measuring every segment in order (the first of
+// equal ones), to the bit, near the route, far from it and on its corners.
+TEST_F(MinimapTest, TheNearestPointOfTheRouteIsThatOfMeasuringEverySegmentInOrder) {
   Place(*bus, {1.75f, 0, 10});
   Place(*destination, {203, 0, 160});
   world.Frame(0.02);
-  const std::vector<Vector3>& points = route->Points();
+  const std::vector<Vector3> points = route->Points();
   ASSERT_GT(points.size(), 3u);
+  struct Nearest {
+    std::size_t segment = 0;
+    Vector3 point;
+    float distance = std::numeric_limits<float>::infinity();
+  };
   auto everySegment = [&](Vector3 p) {
-    float best = std::numeric_limits<float>::infinity();
+    Nearest best;
     for (std::size_t i = 1; i < points.size(); ++i) {
       const Vector3 a = points[i - 1];
       const Vector3 ab{points[i].x - a.x, 0, points[i].z - a.z};
@@ -120,18 +126,24 @@ TEST_F(MinimapTest, TheDistanceFromTheRouteIsThatOfMeasuringEverySegment) {
           len2 > 1e-9f
               ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
               : 0.0f;
-      best = std::min(best, RoadNetwork::Separation(Vector3::Lerp(a, points[i], t), p));
+      const Vector3 at = Vector3::Lerp(a, points[i], t);
+      const float d = RoadNetwork::Separation(at, p);
+      if (d < best.distance) best = {i - 1, at, d};
     }
     return best;
   };
   Random random;
   random.Seed(5);
-  for (int i = 0; i < 2000; ++i) {
-    const float reach = i < 1000 ? 3.0f : 400.0f;
-    const Vector3& near = points[static_cast<std::size_t>(i) % points.size()];
-    const Vector3 p = near + Vector3{random.Range(-reach, reach), random.Range(-1.0f, 4.0f),
+  for (int i = 0; i < 3000; ++i) {
+    const float reach = i < 1000 ? 0.0f : i < 2000 ? 3.0f : 400.0f;
+    const Vector3& near = points[static_cast<std::size_t>(i * 7) % points.size()];
+    const Vector3 p = near + Vector3{random.Range(-reach, reach), i < 1000 ? 0 : 1.5f,
                                      random.Range(-reach, reach)};
-    ASSERT_EQ(route->DistanceFromRoute(p), everySegment(p)) << p.x << " " << p.y << " " << p.z;
+    const Nearest expected = everySegment(p);
+    ASSERT_EQ(route->DistanceFromRoute(p), expected.distance) << i;
+    const std::vector<Vector3> rest = route->RemainingFrom(p);
+    ASSERT_EQ(rest.size(), points.size() - expected.segment) << i;
+    ASSERT_EQ(rest.front(), expected.point) << i;
   }
 }
 
