@@ -61,32 +61,48 @@ void MinimapRoute::SetPoints(std::vector<Vector3> points) {
   }
 }
 
+MinimapRoute::Nearest MinimapRoute::OnSegment(std::size_t i, Vector3 p) const {
+  const Vector3 a = points_[i], b = points_[i + 1];
+  const Vector3 ab{b.x - a.x, 0, b.z - a.z};
+  const float len2 = ab.SqrMagnitude();
+  const float t =
+      len2 > 1e-9f
+          ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
+          : 0.0f;
+  // Height counts, so a bus on a deck is matched to the route on its own deck.
+  return {i, t, RoadNetwork::Separation(Vector3::Lerp(a, b, t), p)};
+}
+
 MinimapRoute::Nearest MinimapRoute::NearestOnRoute(Vector3 p) const {
+  // The first segment of the least distance. The one found last time is measured first (the
+  // bus is mostly still beside it), so the others are mostly passed over: one is skipped only
+  // when its extent lies farther than the best so far by more than the rounding of the measure
+  // can make up, and a segment before the best one wins a tie. The answer is that of measuring
+  // every segment in order.
+  const std::size_t segments = points_.size() - 1;
+  const std::size_t hint = lastNearest_ < segments ? lastNearest_ : 0;
   Nearest best;
   best.Distance = std::numeric_limits<float>::infinity();
-  // A segment is skipped only when its extent lies farther than the best so far by more than
-  // the rounding of the measure below can make up, so the answer is that of measuring them all.
   const float rounding = 0.05f + 1e-5f * std::max(std::fabs(p.x), std::fabs(p.z));
-  float reach2 = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 1; i < points_.size(); ++i) {
-    const Extent& e = extents_[i - 1];
+  float reach2 = best.Distance;
+  const Nearest first = OnSegment(hint, p);
+  if (first.Distance < best.Distance) {
+    best = first;
+    reach2 = (best.Distance + rounding) * (best.Distance + rounding);
+  }
+  for (std::size_t i = 0; i < segments; ++i) {
+    if (i == hint) continue;
+    const Extent& e = extents_[i];
     const float ex = std::max({e.MinX - p.x, 0.0f, p.x - e.MaxX});
     const float ez = std::max({e.MinZ - p.z, 0.0f, p.z - e.MaxZ});
     if (ex * ex + ez * ez > reach2) continue;
-    const Vector3 a = points_[i - 1];
-    const Vector3 ab{points_[i].x - a.x, 0, points_[i].z - a.z};
-    const float len2 = ab.SqrMagnitude();
-    const float t =
-        len2 > 1e-9f
-            ? std::clamp(Vector3::Dot(Vector3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f)
-            : 0.0f;
-    // Height counts, so a bus on a deck is matched to the route on its own deck.
-    const float d = RoadNetwork::Separation(Vector3::Lerp(a, points_[i], t), p);
-    if (d < best.Distance) {
-      best = {i - 1, t, d};
-      reach2 = (d + rounding) * (d + rounding);
+    const Nearest here = OnSegment(i, p);
+    if (here.Distance < best.Distance || (i < best.Segment && here.Distance == best.Distance)) {
+      best = here;
+      reach2 = (best.Distance + rounding) * (best.Distance + rounding);
     }
   }
+  lastNearest_ = best.Segment;
   return best;
 }
 

@@ -49,7 +49,9 @@ class MinimapRoute : public Component {
     float T = 0;
     float Distance = 0;
   };
+  // Needs two points or more.
   Nearest NearestOnRoute(Vector3 p) const;
+  Nearest OnSegment(std::size_t i, Vector3 p) const;
   void SetPoints(std::vector<Vector3> points);
 
   // A segment's extent on the ground: no point of it is nearer than that, so NearestOnRoute
@@ -59,7 +61,8 @@ class MinimapRoute : public Component {
   };
 
   std::vector<Vector3> points_;
-  std::vector<Extent> extents_;  // one a segment
+  std::vector<Extent> extents_;          // one a segment
+  mutable std::size_t lastNearest_ = 0;  // where NearestOnRoute begins
   const Transform* routedTo_ = nullptr;
   Vector3 routedToAt_;
   const RoadNetwork* routedOn_ = nullptr;
