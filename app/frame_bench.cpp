@@ -158,6 +158,7 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
   Phases sum;
   double draws = 0, triangles = 0;
   const GlRenderer* renderer = platform.Renderer();
+  double processCpu = 0, mainCpu = 0;
   for (int i = 0; i < kWarmUpFrames + bench.Frames; ++i) {
     Drive(*input, i);
     // The opening may take the start button back until it has shown the stop; press again.
@@ -166,9 +167,12 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
       platform.RequestScreenshot(*bench.Screenshot);
     }
     const auto start = Clock::now();
+    const double cpuStart = PhaseClock::ProcessCpuMs(), mainStart = PhaseClock::ThreadCpuMs();
     const Phases f = Frame(game, platform);
     if (i < kWarmUpFrames) continue;
     times.push_back(Milliseconds(Clock::now() - start));
+    processCpu += PhaseClock::ProcessCpuMs() - cpuStart;
+    mainCpu += PhaseClock::ThreadCpuMs() - mainStart;
     sum += f;
     draws += static_cast<double>(renderer->LastFrame().Draws);
     triangles += static_cast<double>(renderer->LastFrame().Triangles);
@@ -181,6 +185,9 @@ int FrameBench::Run(GameComposition& game, DesktopPlatform& platform,
   const double n = static_cast<double>(bench.Frames);
   out << "level " << bench.Mode << ":" << bench.Level << " quality " << renderer->Quality().Level
       << " size " << bench.Width << "x" << bench.Height << "\n";
+  // The rasteriser's threads work behind the main thread: their share is the rest.
+  out << "cpu ms a frame: process " << processCpu / n << " main thread " << mainCpu / n
+      << " other threads " << (processCpu - mainCpu) / n << "\n";
   // Mean ms a frame, wall / the main thread's CPU: a wall time above the CPU time is waiting.
   auto phase = [&out, n](const char* name, const PhaseClock::Phase& p) {
     out << " " << name << " " << p.WallMs / n << "/" << p.CpuMs / n;

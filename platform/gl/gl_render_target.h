@@ -13,8 +13,8 @@ class GlRenderTarget {
 
   // Makes the target `width` × `height` (reallocating only on a change) and draws into it.
   void Bind(int width, int height);
-  // Copies the target onto the window's framebuffer, stretched to `width` × `height`.
-  void BlitToWindow(int width, int height) const;
+  // The colour texture (linear filtering, clamped at the edges).
+  unsigned ColorTexture() const { return color_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -141,6 +141,8 @@ GlRenderer::GlRenderer(std::filesystem::path modelDirectory)
                                          "shadow")),
       sky_(
           std::make_unique<GlProgram>(WorldShaders::kSkyVertex, WorldShaders::kSkyFragment, "sky")),
+      upscale_(std::make_unique<GlProgram>(WorldShaders::kUpscaleVertex,
+                                           WorldShaders::kUpscaleFragment, "upscale")),
       meshes_(std::make_unique<GlMeshStore>()),
       shadowMap_(std::make_unique<GlShadowMap>()),
       scene_(std::make_unique<GlRenderTarget>()),
@@ -163,9 +165,11 @@ GlRenderer::GlRenderer(std::filesystem::path modelDirectory)
     b.Extrusion({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, 0.001f, white);
   }));
   glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
 }
 
 GlRenderer::~GlRenderer() {
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -461,10 +465,8 @@ void GlRenderer::OnRender(World& world) {
   pass.Scene.DeltaTime = dt;
   pass.Scene.LampsOn = pass.Wetness > 0.2f;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
-  glClearColor(pass.Horizon.r, pass.Horizon.g, pass.Horizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The window is not cleared here: the world's pass below clears what it draws into, and the
+  // upscale covers every pixel of the window.
   const Camera* camera = Camera::Current(world);
   const Transform* eyeTransform = camera ? &camera->Object().GetTransform() : nullptr;
 
@@ -647,7 +649,7 @@ void GlRenderer::OnRender(World& world) {
                          static_cast<float>(width_) / static_cast<float>(height_)));
   }
   clock.Lap(stats_.World);
-  if (scaled) scene_->BlitToWindow(width_, height_);
+  if (scaled) Upscale();
   clock.Lap(stats_.Upscale);
 
   DrawStands(world, pass.Stands, pass);
@@ -656,6 +658,24 @@ void GlRenderer::OnRender(World& world) {
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
   stats_.Ended = PhaseClock::Stamp::Now();
+}
+
+void GlRenderer::Upscale() {
+  // Drawn, not copied with a blit: a blit waits there and then for the world to be finished,
+  // while a draw is queued behind it and the interface is painted in the meantime. Each
+  // window pixel samples the world's picture at its centre, as the stretching copy did.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  upscale_->Use();
+  glUniform1i(upscale_->Uniform("uScene"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_->ColorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++stats_.Draws;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass) {

@@ -108,13 +108,15 @@ class GlRenderer : public Service {
   GlProgram& WorldProgram(const WorldShaders::Variant& variant);
   void BeginWorldPass(const Pass& pass, const Matrix4& viewProj, const Matrix4& shadowMatrix,
                       Vector3 eye, int shadowTaps);
+  // Stretches the world's picture over the window.
+  void Upscale();
   void DrawStands(World& world, const std::vector<ModelStand*>& stands, Pass& pass);
   void SetWorldUniforms(GlProgram& p);
 
   std::unordered_map<int, std::unique_ptr<GlProgram>> worldPrograms_;
   std::unordered_map<const GlProgram*, unsigned> programStamps_;
   Uniforms uniforms_;
-  std::unique_ptr<GlProgram> depth_, sky_;
+  std::unique_ptr<GlProgram> depth_, sky_, upscale_;
   std::unique_ptr<GlMeshStore> meshes_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   std::unique_ptr<GlRenderTarget> scene_, stand_;
@@ -126,6 +128,7 @@ class GlRenderer : public Service {
   std::vector<Lists> lists_;  // by drawable
   std::vector<float> upload_;
   unsigned instanceBuffer_ = 0;
+  unsigned emptyVao_ = 0;  // for the draws that make their corners from the vertex's index
   std::size_t instanceBytes_ = 0;
   int width_ = 1;
   int height_ = 1;

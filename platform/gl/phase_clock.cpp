@@ -20,10 +20,22 @@ void PhaseClock::Lap(Phase& phase) {
   last_ = now;
 }
 
-double PhaseClock::ThreadCpuMs() {
+namespace {
+
+double CpuMs(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+double PhaseClock::ThreadCpuMs() {
+  return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double PhaseClock::ProcessCpuMs() {
+  return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 }  // namespace sb

@@ -32,6 +32,8 @@ class PhaseClock {
   void Lap(Phase& phase);
   // The calling thread's CPU time so far, in ms.
   static double ThreadCpuMs();
+  // The whole process's CPU time so far (every thread, the rasteriser's too), in ms.
+  static double ProcessCpuMs();
 
  private:
   Stamp last_;

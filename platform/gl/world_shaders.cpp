@@ -239,6 +239,25 @@ const char* const WorldShaders::kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// A strip of four corners over the whole window; each pixel samples the world's picture at its
+// own centre, as a stretching copy does.
+const char* const WorldShaders::kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vUv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const WorldShaders::kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uScene, vUv);
+}
+)";
+
 const char* const WorldShaders::kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {

@@ -24,6 +24,8 @@ struct WorldShaders {
   static std::string WorldFragment(const Variant& variant);
   static const char* const kDepthVertex;
   static const char* const kDepthFragment;
+  static const char* const kUpscaleVertex;
+  static const char* const kUpscaleFragment;
   static const char* const kSkyVertex;
   static const char* const kSkyFragment;
   static const char* const kParticleVertex;
