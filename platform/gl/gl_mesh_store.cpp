@@ -3,15 +3,20 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace sb {
 
 GlMeshStore::GlMeshStore() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
 }
 
 GlMeshStore::~GlMeshStore() {
+  glDeleteBuffers(1, &indexBuffer_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -28,21 +33,31 @@ int GlMeshStore::Add(const ModelMesh& mesh) {
       return v[a * 3].Paint < v[b * 3].Paint;
     });
     Drawable d;
-    d.First = static_cast<std::uint32_t>(vertices_.size());
+    d.First = static_cast<std::uint32_t>(indices_.size());
     d.Count = triangles * 3;
+    // Equal vertices (all of position, normal, colour and paint) of one drawable are stored
+    // once; the triangles and their order stay as built.
+    std::unordered_map<std::string_view, std::uint32_t> stored;
+    const std::size_t base = vertices_.size();
+    std::vector<ModelVertex> unique;
     for (std::uint32_t tri : order) {
-      const std::uint32_t at = static_cast<std::uint32_t>(vertices_.size());
+      const std::uint32_t at = static_cast<std::uint32_t>(indices_.size());
       if (d.Pieces.empty() || d.Pieces.back().Paint != v[tri * 3].Paint) {
         d.Pieces.push_back({at, 0, v[tri * 3].Paint});
       }
-      vertices_.insert(vertices_.end(), v + tri * 3, v + tri * 3 + 3);
       for (const ModelVertex* c = v + tri * 3; c != v + tri * 3 + 3; ++c) {
+        const std::string_view key(reinterpret_cast<const char*>(c), sizeof(ModelVertex));
+        const auto [it, added] =
+            stored.try_emplace(key, static_cast<std::uint32_t>(base + unique.size()));
+        if (added) unique.push_back(*c);
+        indices_.push_back(it->second);
         const std::uint32_t bit = 1u << static_cast<unsigned>(c->Paint);
         if (c->Gloss > 0) glossy_ |= bit;
         if (c->LampKind != Lamp::None) lamps_ |= bit;
       }
       d.Pieces.back().Count += 3;
     }
+    vertices_.insert(vertices_.end(), unique.begin(), unique.end());
     drawables_.push_back(std::move(d));
   }
   dirty_ = true;
@@ -53,8 +68,14 @@ void GlMeshStore::Bind(unsigned instanceBuffer) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   if (dirty_) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes()), vertices_.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(ModelVertex)),
+                 vertices_.data(), GL_STATIC_DRAW);
+    // The element buffer is part of the vertex array's state.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                 indices_.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -75,6 +96,13 @@ void GlMeshStore::Bind(unsigned instanceBuffer) {
     glVertexAttribDivisor(4 + i, 1);
   }
   SetInstanceOffset(0);
+}
+
+void GlMeshStore::DrawInstanced(std::uint32_t first, std::uint32_t count, std::size_t instances) {
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) *
+                                                  sizeof(std::uint32_t)),
+                          static_cast<GLsizei>(instances));
 }
 
 void GlMeshStore::SetInstanceOffset(std::size_t offset) {

@@ -383,8 +383,7 @@ void GlRenderer::DrawShadowCasters(std::size_t& offset) {
     if (list.empty()) continue;
     const GlMeshStore::Drawable& mesh = meshes_->At(static_cast<int>(d));
     meshes_->SetInstanceOffset(offset);
-    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(mesh.First),
-                          static_cast<GLsizei>(mesh.Count), static_cast<GLsizei>(list.size()));
+    GlMeshStore::DrawInstanced(mesh.First, mesh.Count, list.size());
     offset += list.size();
     ++stats_.Draws;
     stats_.Triangles += mesh.Count / 3 * list.size();
@@ -439,8 +438,7 @@ void GlRenderer::DrawMain(std::size_t& offset) {
       }
     }
     meshes_->SetInstanceOffset(item.Offset);
-    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(item.First),
-                          static_cast<GLsizei>(item.Count), static_cast<GLsizei>(item.Instances));
+    GlMeshStore::DrawInstanced(item.First, item.Count, item.Instances);
     ++stats_.Draws;
     stats_.Triangles += item.Count / 3 * item.Instances;
   }
