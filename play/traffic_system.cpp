@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -171,6 +172,43 @@ Vector3 TrafficSystem::PositionOf(const TrafficCar& car) const {
   if (car.OnTurn) return AlongPolyline(Network->Turns()[car.Turn].Path, car.Along, nullptr);
   const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
   return lane.Start + lane.Direction * car.Along;
+}
+
+std::string TrafficSystem::Describe() const {
+  static constexpr const char* kLightNames[] = {"red", "amber", "green"};
+  if (!Network) return "no road network\n";
+  const RoadNetwork& net = *Network;
+  auto node = [&](int n) { return n >= 0 ? net.Nodes()[static_cast<std::size_t>(n)].Id : "-"; };
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(2);
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    const Car& c = cars_[i];
+    const TrafficCar& car = *c.View;
+    out << "car " << i << " (" << car.Length << " m): ";
+    if (car.Lane < 0) {
+      out << "off the road\n";
+      continue;
+    }
+    const RoadNetwork::Lane& lane = net.Lanes()[static_cast<std::size_t>(
+        car.OnTurn ? net.Turns()[car.Turn].FromLane : car.Lane)];
+    out << (car.OnTurn ? "turning at " : "on the lane ") << node(lane.From) << "->" << node(lane.To)
+        << ", " << car.Along << " of " << SegmentLength(car) << " m";
+    if (car.Turn >= 0) {
+      out << ", then to " << node(net.Lanes()[net.Turns()[car.Turn].ToLane].To);
+    }
+    out << ", " << car.Speed << " m/s, stood " << car.StoppedFor << " s"
+        << (c.Granted ? ", granted" : "") << (car.BlockedByBus ? ", blocked by the bus" : "")
+        << ", holds " << node(c.BoxNode) << ", light "
+        << kLightNames[static_cast<int>(LightFor(lane.To, lane.Road))] << "\n";
+  }
+  for (std::size_t n = 0; n < inBox_.size(); ++n) {
+    if (inBox_[n].empty()) continue;
+    out << "held " << node(static_cast<int>(n)) << ":";
+    for (int j : inBox_[n]) out << " car " << j;
+    out << "\n";
+  }
+  return out.str();
 }
 
 bool TrafficSystem::IsStraight(int turn) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -52,6 +53,10 @@ class TrafficSystem : public Component {
   TrafficLight::Colour LightFor(int node, int road) const;
   // Where a car's centre is on its lane or turn, and which way it faces there.
   Vector3 PositionOf(const TrafficCar& car) const;
+  // Every car's state, one line each (where it is, its speed, how long it has stood, the way
+  // through a junction it holds or waits for, its light), then the cars holding each junction:
+  // what a failing test prints to show why a car was stuck.
+  std::string Describe() const;
 
  protected:
   void Awake() override;

@@ -304,14 +304,16 @@ TEST_P(TrafficSoakTest, FortyCarsDriveTenMinutesWithoutTouchingAnythingOrGetting
       }
       const bool startedForBus = stoppedSince[i] >= kBusArrives && stoppedSince[i] < kBusLeaves;
       if (stoppedSince[i] >= 0 && !startedForBus && !busThere) {
-        ASSERT_LT(t - stoppedSince[i], 30) << describe(i) << " stuck at " << t;
+        ASSERT_LT(t - stoppedSince[i], 30) << describe(i) << " stuck at " << t << "\n"
+                                           << traffic->Describe();
       }
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
         if (Vector3::Distance(boxes[i].Centre, boxes[j].Centre) > 12) continue;
         ASSERT_FALSE(Overlap(boxes[i], boxes[j]))
-            << describe(i) << " / " << describe(j) << " at " << t;
+            << describe(i) << " / " << describe(j) << " at " << t << "\n"
+            << traffic->Describe();
       }
     }
   }
