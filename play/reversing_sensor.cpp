@@ -13,18 +13,14 @@ namespace {
 // Room for the physics' own margins round a box.
 constexpr float kReachSlack = 0.5f;
 
-// Whether a ray of `length` from `from` could end on `mark`: each of its boxes is met only
-// within the sphere round it; a collider of another shape may always be met.
-bool WithinReach(const GameObject& mark, Vector3 from, float length) {
+// Whether a ray of `length` from `from` could end on `mark`: a box is met only within the
+// sphere round it; a collider of another shape may always be met.
+bool WithinReach(const Collider& mark, Vector3 from, float length) {
+  if (mark.GetShape() != Collider::Shape::Box) return true;
   const Transform& t = mark.GetTransform();
-  for (const Collider* c : mark.GetComponents<Collider>()) {
-    if (c->GetShape() != Collider::Shape::Box) return true;
-    const Vector3 size = Vector3::Scale(static_cast<const BoxCollider*>(c)->Size, t.LossyScale());
-    const float radius = 0.5f * size.Magnitude();
-    if (Vector3::Distance(t.TransformPoint(c->Center), from) <= length + radius + kReachSlack)
-      return true;
-  }
-  return false;
+  const Vector3 size = Vector3::Scale(static_cast<const BoxCollider&>(mark).Size, t.LossyScale());
+  const float radius = 0.5f * size.Magnitude();
+  return Vector3::Distance(t.TransformPoint(mark.Center), from) <= length + radius + kReachSlack;
 }
 
 }  // namespace
@@ -51,19 +47,22 @@ const char* ReversingSensor::MarkTag(Corner corner) {
   return "";
 }
 
-std::vector<const GameObject*> ReversingSensor::MarksIn(const World& world) {
-  std::vector<const GameObject*> marks;
-  for (Corner c : {Corner::FL, Corner::FR, Corner::BL, Corner::BR}) {
-    for (const GameObject* o : world.FindObjectsWithTag(MarkTag(c), true)) marks.push_back(o);
+void ReversingSensor::WatchMarks(const World& world) {
+  const std::optional<Corner> corner = OwnCorner();
+  if (!corner) return;
+  WatchedMarks marks{*corner, {}};
+  for (const GameObject* o : world.FindObjectsWithTag(MarkTag(*corner), true)) {
+    for (const Collider* c : o->GetComponents<Collider>()) marks.Colliders.push_back(c);
   }
-  return marks;
+  marks_ = std::move(marks);
 }
 
-bool ReversingSensor::MarkMayBeHit() const {
-  if (!Marks) return true;
+bool ReversingSensor::MarkMayBeHit(Corner corner) const {
+  if (!marks_ || marks_->Of != corner) return true;
   const Vector3 from = GetTransform().Position();
-  for (const GameObject* mark : *Marks) {
-    if (mark->ActiveInHierarchy() && WithinReach(*mark, from, std::fabs(RaycastDistance)))
+  for (const Collider* mark : marks_->Colliders) {
+    // A collider that is off is not in the physics world.
+    if (mark->IsActiveAndEnabled() && WithinReach(*mark, from, std::fabs(RaycastDistance)))
       return true;
   }
   return false;
@@ -72,7 +71,7 @@ bool ReversingSensor::MarkMayBeHit() const {
 void ReversingSensor::FixedUpdate() {
   const std::optional<Corner> corner = OwnCorner();
   bool* flag = corner ? BusFlag(*corner) : nullptr;
-  if (!flag || (!*flag && !MarkMayBeHit())) return;
+  if (!flag || (!*flag && !MarkMayBeHit(*corner))) return;
   Physics* physics = GetWorld().Services().Get<Physics>();
   if (!physics) return;
   const std::optional<RaycastHit> hit =

@@ -7,6 +7,7 @@
 
 namespace sb {
 
+class Collider;
 class World;
 
 // One reversing sensor at a corner of a bus. Each physics step it casts a ray along its
@@ -20,16 +21,14 @@ class ReversingSensor : public Component {
   bool FR = false;
   bool BL = false;
   bool BR = false;
-  // Every object of the scene that carries a mark's tag, when the scene's builder lists them.
-  // A ray ends on a mark only while one is shown and within its reach, so while none is and
-  // the flag is clear a step's ray could only clear the flag again: none is cast (the bay of a
-  // parking level is hidden until its checkpoints are passed, and far off until the bus comes
-  // to it). Without the list every step casts.
-  std::optional<std::vector<const GameObject*>> Marks;
-
-  // The objects of `world` (inactive ones too) that carry any corner's mark tag: the list for
-  // the sensors of a scene once it is built.
-  static std::vector<const GameObject*> MarksIn(const World& world);
+  // Lists the colliders of every object of `world` (inactive ones too) that carries this
+  // sensor's mark tag; the scene's builder calls it once the scene is built. A ray sets the
+  // flag only on one of them, and only while one is shown within the ray's reach, so while
+  // none is and the flag is clear a step's ray could only clear the flag again: none is cast
+  // (the bay of a parking level is hidden until its checkpoints are passed, and far off until
+  // the bus comes to it). Unlisted, or with its corner changed since, the sensor casts every
+  // step.
+  void WatchMarks(const World& world);
 
  protected:
   enum class Corner { FL, FR, BL, BR };
@@ -60,9 +59,15 @@ class ReversingSensor : public Component {
   std::optional<Corner> OwnCorner() const;
   // The tag of the bay's mark at `corner`: "FL", "FR", "BL" or "BR".
   static const char* MarkTag(Corner corner);
-  // Whether a ray of this step could end on a mark: no list, or a listed mark is shown
-  // within the ray's reach.
-  bool MarkMayBeHit() const;
+  // Whether a ray of this step could end on a mark of `corner`: no list for that corner, or a
+  // listed mark is shown within the ray's reach.
+  bool MarkMayBeHit(Corner corner) const;
+
+  struct WatchedMarks {
+    Corner Of;
+    std::vector<const Collider*> Colliders;
+  };
+  std::optional<WatchedMarks> marks_;
 };
 
 }  // namespace sb

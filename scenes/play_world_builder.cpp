@@ -686,10 +686,9 @@ void PlayWorldBuilder::Build(World& world, PlaySceneUI& ui, const PlayContent& c
     handler.MultistoreyLevels.push_back(
         &ParkingLevel(builder, world, multistorey, levels.Multistorey[i]));
   }
-  const std::vector<const GameObject*> marks = ReversingSensor::MarksIn(world);
   for (GameObject* bus : handler.Buses) {
     for (auto* sensor : bus->GetComponentsInChildren<BackParkingDetection>(true)) {
-      sensor->Marks = marks;
+      sensor->WatchMarks(world);
     }
   }
 }

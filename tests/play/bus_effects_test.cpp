@@ -88,8 +88,7 @@ TEST_F(BusEffects, SensorGivenTheMarksCastsOnlyWhileOneIsShownOrItsFlagIsSet) {
   Collider& flMark = fl.AddComponent<BoxCollider>();
   Collider& ground = Make("Ground").AddComponent<BoxCollider>();
   bay.SetActive(false);
-  sensor.Marks = ReversingSensor::MarksIn(world);
-  ASSERT_EQ(sensor.Marks->size(), 1u);
+  sensor.WatchMarks(world);
 
   // The mark's box (1 m) meets the sensor's ray (1 m) only within some 2.4 m of it.
   struct Step {
@@ -111,6 +110,24 @@ TEST_F(BusEffects, SensorGivenTheMarksCastsOnlyWhileOneIsShownOrItsFlagIsSet) {
     EXPECT_EQ(physics.Rays, s.Rays) << s.BayShown << " " << s.Hit->Object().Name();
     EXPECT_EQ(bus.IsFL, s.IsFL) << s.BayShown << " " << s.Hit->Object().Name();
   }
+
+  // Another corner's mark under the sensor cannot set its flag: no ray for it, until the sensor
+  // is turned to that corner (every step, until its marks are listed again).
+  GameObject& fr = Make("FR");
+  fr.SetTag("FR");
+  fr.AddComponent<BoxCollider>();
+  Steps(1);
+  EXPECT_EQ(physics.Rays, 4);
+  sensor.FL = false;
+  sensor.FR = true;
+  Steps(1);
+  EXPECT_EQ(physics.Rays, 5);
+  sensor.WatchMarks(world);
+  Steps(1);
+  EXPECT_EQ(physics.Rays, 6) << "its own mark is within reach";
+  fr.GetTransform().SetPosition({0, 0, 3});
+  Steps(1);
+  EXPECT_EQ(physics.Rays, 6);
 }
 
 TEST_F(BusEffects, ArrowTurnsFromWhereItWasThenFloatsAboveTheBus) {
