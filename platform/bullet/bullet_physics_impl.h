@@ -97,6 +97,14 @@ struct BodyRecord {
   Node node;
 };
 
+// A collider a ray query met, before the hits are sorted.
+struct RayEntry {
+  btScalar fraction;
+  std::uint64_t id;
+  Collider* collider;
+  btVector3 normal;
+};
+
 struct Pair {
   std::uint64_t lo = 0, hi = 0;
   auto operator<=>(const Pair&) const = default;
@@ -125,6 +133,7 @@ class BulletPhysics::Impl {
   using BodyRecord = bullet_detail::BodyRecord;
   using Node = bullet_detail::Node;
   using Pair = bullet_detail::Pair;
+  using RayEntry = bullet_detail::RayEntry;
 
   Impl();
   ~Impl();
@@ -237,9 +246,11 @@ class BulletPhysics::Impl {
   std::unordered_map<std::uint64_t, ColliderRecord*> idIndex_;
   std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex_;
   std::vector<std::shared_ptr<BulletVehicleState>> vehicles_;
-  std::vector<const btCollisionObject*> rayCandidates_;  // kept for its memory
-  std::vector<Pair> pairs_;                              // overlapping now, sorted
-  std::vector<Pair> pendingExits_;                       // ended, not yet told
+  // Kept for their memory: a query runs many times a step.
+  std::vector<const btCollisionObject*> rayCandidates_;
+  std::vector<RayEntry> rayEntries_;
+  std::vector<Pair> pairs_;         // overlapping now, sorted
+  std::vector<Pair> pendingExits_;  // ended, not yet told
   std::uint64_t nextId_ = 1;
   static constexpr std::size_t kStaticSweep = 32;
   std::size_t sweep_ = 0;

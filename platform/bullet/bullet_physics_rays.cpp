@@ -25,13 +25,8 @@ std::vector<RaycastHit> BulletPhysics::Impl::Cast(Vector3 origin, Vector3 direct
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0) || !std::isfinite(maxDistance)) return hits;
   const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * maxDistance);
-  struct Entry {
-    btScalar fraction;
-    std::uint64_t id;
-    Collider* collider;
-    btVector3 normal;
-  };
-  std::vector<Entry> e;
+  std::vector<RayEntry>& e = rayEntries_;
+  e.clear();
   // Each collider met counts once: a compound's children are the colliders of a moving body.
   auto add = [&](const btCollisionObject& object, int child, const ShapeRayHit& hit) {
     if (hit.fraction > 1) return;
@@ -68,6 +63,7 @@ std::vector<RaycastHit> BulletPhysics::Impl::Cast(Vector3 origin, Vector3 direct
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.id < b.id;
   });
   if (!all && e.size() > 1) e.resize(1);
+  hits.reserve(e.size());
   for (const auto& entry : e) {
     RaycastHit h;
     h.HitCollider = entry.collider;

@@ -20,14 +20,32 @@ BulletStepWorld::BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface
 
 void BulletStepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-  if (body->isStaticObject() && !body->hasContactResponse()) triggers_.push_back(body);
+  if (body->isStaticObject() && !body->hasContactResponse()) {
+    triggers_.push_back(body);
+    // Its bounds as made with the object lack the contact margin the first refresh adds.
+    if (!body->isKinematicObject()) boundsDue_.push_back(body);
+  }
   if (body->isKinematicObject()) placed_.push_back(body);
 }
 
 void BulletStepWorld::removeRigidBody(btRigidBody* body) {
   std::erase(triggers_, body);
   std::erase(placed_, body);
+  std::erase(boundsDue_, body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void BulletStepWorld::updateSingleAabb(btCollisionObject* object) {
+  btDiscreteDynamicsWorld::updateSingleAabb(object);
+  std::erase(boundsDue_, object);
+}
+
+void BulletStepWorld::KeepBounds(btCollisionObject* object) {
+  // What updateSingleAabb would do for an object whose pose and shape are as at its last
+  // refresh: give the broadphase the bounds it was given then.
+  btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+  getBroadphase()->setAabb(proxy, lo, hi, getDispatcher());
 }
 
 const std::vector<btCollisionObject*>& BulletStepWorld::Awake() {
@@ -50,7 +68,16 @@ void BulletStepWorld::updateAabbs() {
     btDiscreteDynamicsWorld::updateAabbs();
     return;
   }
-  for (btCollisionObject* o : Awake()) updateSingleAabb(o);
+  for (btCollisionObject* o : Awake()) {
+    // A still trigger is moved only by the physics service, which refreshes its bounds as it
+    // does (updateSingleAabb), so what Bullet would work out again is what it has.
+    if (o->isStaticObject() && !o->isKinematicObject() && !o->hasContactResponse() &&
+        std::find(boundsDue_.begin(), boundsDue_.end(), o) == boundsDue_.end()) {
+      KeepBounds(o);
+    } else {
+      updateSingleAabb(o);
+    }
+  }
 }
 
 void BulletStepWorld::internalSingleStepSimulation(btScalar timeStep) {

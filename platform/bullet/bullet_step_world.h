@@ -23,6 +23,8 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+  // Hides the base class's (not virtual): every refresh of ours goes through here.
+  void updateSingleAabb(btCollisionObject* object);
   // A kinematic object was placed: its velocity is worked out again at the next step. Bullet
   // works out every kinematic body's velocity each step from its last two poses; ours are placed
   // with both poses equal, so the answer changes only when the pose does.
@@ -39,10 +41,12 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
  private:
   // The awake objects a step must look at, in the world's array order.
   const std::vector<btCollisionObject*>& Awake();
+  void KeepBounds(btCollisionObject* object);
 
   std::vector<btCollisionObject*> triggers_;  // static-flagged objects without contact response
   std::vector<btCollisionObject*> awake_;
-  std::vector<btCollisionObject*> placed_;  // kinematic objects to save at the next step
+  std::vector<btCollisionObject*> placed_;     // kinematic objects to save at the next step
+  std::vector<btCollisionObject*> boundsDue_;  // still triggers not refreshed since added
   std::uint64_t stepCount_ = 0;
   bool inStep_ = false;
 };
