@@ -610,7 +610,8 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
                                types[i].Icon),
           "SetControl", std::to_string(i), [m, i] { m->SetControl(i); });
   }
-  AddRowLabel(page, "ControlSideLabel", "Pedals side", kSecondLabelY);
+  // Side 0 has the steering on the left and the pedals on the right.
+  AddRowLabel(page, "ControlSideLabel", "Steering side", kSecondLabelY);
   const Choice sides[] = {
       {"LeftControlButton", "Left", &MainMenu::LeftControlGlow, "LeftControlGlow", Icon::Left},
       {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow", Icon::Right},
@@ -695,18 +696,18 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
 void MainMenuScene::AddExit(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "ExitPanel", kDim, false);
   menu.ExitPanel = &panel;
-  GameObject& card = UiBuilder::AddCard(panel, "ExitCard", {kShiftX, 0}, {1100, 560}, kCard);
-  UiBuilder::AddTitle(card, "ExitMessage", "Do you really want to quit?", {0, 120}, {1000, 120}, 56)
+  GameObject& card = UiBuilder::AddCard(panel, "ExitCard", {kShiftX, 0}, {1100, 460}, kCard);
+  UiBuilder::AddTitle(card, "ExitMessage", "Do you really want to quit?", {0, 95}, {1000, 120}, 56)
       .Icon = Icon::Exit;
   MainMenu* m = &menu;
-  Button& yes = UiBuilder::AddButton(card, "YesButtonOnLoading", "YES", {-240, -140},
+  Button& yes = UiBuilder::AddButton(card, "YesButtonOnLoading", "YES", {-240, -105},
                                      UiBuilder::kButtonSize, UiPalette::Stop, Icon::Exit);
   Bound(yes, "OnExitYesNoButtonClick", "Yes", [m] { m->OnExitYesNoButtonClick("Yes"); });
   GameObject* label = yes.Object().FindChild("YesButtonOnLoadingText");
   label->SetName("TimerOnYesButton");
   menu.YesButtonOnLoading = &yes;
   menu.TimerOnYesButton = label->GetComponent<Text>();
-  Bound(UiBuilder::AddButton(card, "ExitNoButton", "NO", {240, -140}, UiBuilder::kButtonSize,
+  Bound(UiBuilder::AddButton(card, "ExitNoButton", "NO", {240, -105}, UiBuilder::kButtonSize,
                              UiPalette::Go, Icon::Play),
         "OnExitYesNoButtonClick", "No", [m] { m->OnExitYesNoButtonClick("No"); });
 }

@@ -594,7 +594,8 @@ void BuildSettings(Ui& b, GameObject& canvas) {
                                    "OnSetControlButtonClick", &PlaySceneUI::OnSetControlButtonClick,
                                    i, typeGlowNames[i]);
   }
-  SettingsRowLabel(b, controls, "PedalsSideLabel", "Pedals side", kSecondLabelY);
+  // Side 0 has the steering on the left and the pedals on the right.
+  SettingsRowLabel(b, controls, "SteeringSideLabel", "Steering side", kSecondLabelY);
   ui.LeftControlGlow = &SettingChoice(
       b, controls, "LeftControlButton", {-200, kSecondRowY}, "OnSetControlSideButtonClick",
       &PlaySceneUI::OnSetControlSideButtonClick, 0, "LeftControlGlow");
@@ -714,7 +715,7 @@ void BuildResults(Ui& b, GameObject& canvas) {
   ui.DoubleRewardPanel =
       &b.Element("DoubleRewardPanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
   Image& offer = ui.DoubleRewardPanel->AddComponent<Image>();
-  offer.Color = UiPalette::Raised;
+  offer.Color = UiPalette::Panel;  // its "no, thanks" is the raised colour
   offer.CornerRadius = UiBuilder::kPanelRadius;
   offer.Shadow = UiBuilder::kPanelShadow;
   offer.RaycastTarget = false;
