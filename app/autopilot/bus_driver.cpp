@@ -191,6 +191,8 @@ const GameObject* BusDriver::Blocker(World& world, const CarController& bus, flo
   const Vector3 right = RightOf(forward);
   for (float side : {-0.9f, 0.0f, 0.9f}) {
     const Vector3 origin = t.Position() + forward * 6.2f + right * side + Vector3{0, 1.0f, 0};
+    // Only what a body carries can hold the bus up: no ray where none can be met.
+    if (!bodies_.MayMeet(world, origin, forward, range)) continue;
     std::vector<RaycastHit> hits = physics->RaycastAll(origin, forward, range);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });

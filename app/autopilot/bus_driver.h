@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/autopilot/bay_parker.h"
+#include "app/autopilot/body_colliders.h"
 #include "app/autopilot/path_tracker.h"
 #include "platform/math/vector3.h"
 
@@ -103,6 +104,8 @@ class BusDriver {
   double phaseSince_ = 0;
   std::unique_ptr<RoadNetwork> network_;
   bool networkLoaded_ = false;
+  // A cache of what the world's bodies carry, for Blocker's rays.
+  mutable BodyColliders bodies_;
 };
 
 }  // namespace sb
