@@ -59,39 +59,47 @@ char Level(const std::vector<Vector3>& p, const std::vector<Vector3>& q, bool cu
 
 }  // namespace
 
-TrafficTurnConflicts::TrafficTurnConflicts(const RoadNetwork& network) {
+TrafficTurnConflicts::TrafficTurnConflicts(const RoadNetwork& network) : network_(&network) {
   const auto& turns = network.Turns();
   localIndex_.resize(turns.size());
   nodeOf_.resize(turns.size());
-  countAt_.assign(network.Nodes().size(), 0);
-  std::vector<std::vector<int>> at(network.Nodes().size());
+  turnsAt_.assign(network.Nodes().size(), {});
   for (std::size_t t = 0; t < turns.size(); ++t) {
     nodeOf_[t] = turns[t].Node;
-    localIndex_[t] = countAt_[turns[t].Node]++;
-    at[turns[t].Node].push_back(static_cast<int>(t));
+    auto& at = turnsAt_[static_cast<std::size_t>(turns[t].Node)];
+    localIndex_[t] = static_cast<int>(at.size());
+    at.push_back(static_cast<int>(t));
   }
-  matrices_.resize(network.Nodes().size());
-  for (std::size_t n = 0; n < at.size(); ++n) {
-    const std::size_t k = at[n].size();
-    matrices_[n].assign(k * k, 0);
-    for (std::size_t i = 0; i < k; ++i) {
-      for (std::size_t j = i + 1; j < k; ++j) {
-        const auto& p = turns[at[n][i]].Path;
-        const auto& q = turns[at[n][j]].Path;
-        // A straight path is two points; a curve has more.
-        const char level = Level(p, q, p.size() > 2 || q.size() > 2);
-        matrices_[n][i * k + j] = matrices_[n][j * k + i] = level;
-      }
+  matrices_.assign(network.Nodes().size(), {});
+  known_.assign(network.Nodes().size(), false);
+}
+
+const std::vector<char>& TrafficTurnConflicts::TableAt(int node) const {
+  const auto n = static_cast<std::size_t>(node);
+  if (known_[n]) return matrices_[n];
+  known_[n] = true;
+  const auto& turns = network_->Turns();
+  const std::vector<int>& at = turnsAt_[n];
+  const std::size_t k = at.size();
+  std::vector<char>& matrix = matrices_[n];
+  matrix.assign(k * k, 0);
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = i + 1; j < k; ++j) {
+      const auto& p = turns[static_cast<std::size_t>(at[i])].Path;
+      const auto& q = turns[static_cast<std::size_t>(at[j])].Path;
+      // A straight path is two points; a curve has more.
+      matrix[i * k + j] = matrix[j * k + i] = Level(p, q, p.size() > 2 || q.size() > 2);
     }
   }
+  return matrix;
 }
 
 bool TrafficTurnConflicts::Conflict(int turnA, int turnB, bool longVehicle) const {
   if (turnA == turnB || nodeOf_[turnA] != nodeOf_[turnB]) return false;
-  const auto k = static_cast<std::size_t>(countAt_[nodeOf_[turnA]]);
-  return matrices_[nodeOf_[turnA]][static_cast<std::size_t>(localIndex_[turnA]) * k +
-                                   static_cast<std::size_t>(localIndex_[turnB])] >=
-         (longVehicle ? 1 : 2);
+  const int node = nodeOf_[turnA];
+  const auto k = turnsAt_[static_cast<std::size_t>(node)].size();
+  return TableAt(node)[static_cast<std::size_t>(localIndex_[turnA]) * k +
+                       static_cast<std::size_t>(localIndex_[turnB])] >= (longVehicle ? 1 : 2);
 }
 
 }  // namespace sb
