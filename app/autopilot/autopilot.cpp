@@ -278,8 +278,9 @@ void Autopilot::Menu() {
   const std::string levelOp = "On" + Capitalised(mode) + "LevelButtonClick";
   if (Press(levelOp, number)) return;
   if (Button* blocked = ButtonFinder::TopmostBlocked(world_, levelOp, number)) {
-    const std::string why = ButtonFinder::WhyNotPressable(world_, *blocked);
-    if (why.find("not interactable") != std::string::npos) {
+    // Shown and switched on but not interactable: what WhyNotPressable calls "not
+    // interactable", read without its look for what covers the button.
+    if (blocked->Object().ActiveInHierarchy() && blocked->IsEnabled() && !blocked->Interactable) {
       // A locked level: its button is shown but cannot be pressed. With the tutorial still
       // to play the button is passenger 1's, the way into the tutorial: nothing can be played.
       if (!goal) {
