@@ -20,7 +20,7 @@ void LastViewCamera::FollowView(Camera& own) {
     const double now = GetWorld().GetTime().RealTime();
     if (now < nextLook_) return;
     nextLook_ = now + LookEvery;
-    Camera* current = Camera::Current(GetWorld());
+    Camera* current = Camera::Current(Cameras());
     if (current != &own) following_ = current;
   }
   if (!following_) return;
@@ -29,6 +29,16 @@ void LastViewCamera::FollowView(Camera& own) {
   own.FieldOfView = following_->FieldOfView;
   own.NearClip = following_->NearClip;
   own.FarClip = following_->FarClip;
+}
+
+const std::vector<Camera*>& LastViewCamera::Cameras() {
+  const std::uint64_t version = GetWorld().HierarchyVersion();
+  if (!camerasFound_ || version != camerasVersion_) {
+    cameras_ = Camera::All(GetWorld());
+    camerasVersion_ = version;
+    camerasFound_ = true;
+  }
+  return cameras_;
 }
 
 void LastViewCamera::PlaceStandIn() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ class GameObject;
 // the town stays in view under the results. While it is the one drawn, `StandIn` shows the
 // model of the bus that was put away where the bus stood.
 //
-// It follows the camera the scene was seen through, looked for again (a walk over the scene)
-// only when that camera goes off, and then at most every `LookEvery` seconds of real time.
+// It follows the camera the scene was seen through, looked for again only when that camera
+// goes off, and then at most every `LookEvery` seconds of real time, among the scene's cameras
+// (found by a walk over the scene, again only when its hierarchy changed).
 class LastViewCamera : public Component {
  public:
   std::vector<GameObject*> Subjects;  // the buses, one active at a time
@@ -33,7 +35,12 @@ class LastViewCamera : public Component {
   void FollowView(Camera& own);
   void PlaceStandIn();
 
+  const std::vector<Camera*>& Cameras();
+
   Camera* following_ = nullptr;
+  std::vector<Camera*> cameras_;
+  std::uint64_t camerasVersion_ = 0;
+  bool camerasFound_ = false;
   double nextLook_ = 0;
   GameObject* subject_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
 
 namespace sb {
@@ -17,6 +19,11 @@ class Camera : public Component {
 
   // The camera the scene is seen through, or nullptr.
   static Camera* Current(const World& world);
+  // The one of `cameras` (in scene order) the scene is seen through, or nullptr.
+  static Camera* Current(const std::vector<Camera*>& cameras);
+  // Every camera of `world`, on inactive objects too, in scene order: a list to keep while the
+  // world's hierarchy stays as it is (World::HierarchyVersion).
+  static std::vector<Camera*> All(const World& world);
 };
 
 }  // namespace sb

@@ -2,9 +2,11 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "play/arrow_follow.h"
 #include "play/back_parking_detection.h"
+#include "play/last_view_camera.h"
 #include "play_fixture.h"
 
 namespace sb::testing {
@@ -128,6 +130,24 @@ TEST_F(BusEffects, SensorGivenTheMarksCastsOnlyWhileOneIsShownOrItsFlagIsSet) {
   fr.GetTransform().SetPosition({0, 0, 3});
   Steps(1);
   EXPECT_EQ(physics.Rays, 6);
+}
+
+TEST_F(BusEffects, LastViewTakesUpTheViewOfACameraMadeAfterIt) {
+  GameObject& lastObject = Make("LastViewCamera");
+  lastObject.AddComponent<Camera>().Depth = -10;
+  auto& last = lastObject.AddComponent<LastViewCamera>();
+  last.LookEvery = 0;
+  GameObject& chase = Make("Chase", nullptr, {1, 2, 3});
+  chase.AddComponent<Camera>().Depth = 1;
+  Steps(2);
+  EXPECT_EQ(lastObject.GetTransform().Position(), (Vector3{1, 2, 3}));
+
+  GameObject& closing = Make("Closing", nullptr, {7, 8, 9});
+  closing.AddComponent<Camera>().Depth = 2;
+  chase.SetActive(false);
+  Steps(2);
+  EXPECT_EQ(last.Following(), closing.GetComponent<Camera>());
+  EXPECT_EQ(lastObject.GetTransform().Position(), (Vector3{7, 8, 9}));
 }
 
 TEST_F(BusEffects, ArrowTurnsFromWhereItWasThenFloatsAboveTheBus) {
