@@ -54,6 +54,13 @@ TrafficLight::Colour TrafficSignalController::LightFor(int node, int road) const
                              : cycles_[cycle].StateFor(road, time_);
 }
 
+bool TrafficSignalController::ClearingFor(int node, int road) const {
+  if (node < 0 || node >= static_cast<int>(cycleAt_.size()) || cycleAt_[node] < 0) return false;
+  const auto cycle = static_cast<std::size_t>(cycleAt_[node]);
+  return cycles_[cycle].Clearing(road,
+                                 cycle < now_.size() ? now_[cycle] : cycles_[cycle].At(time_));
+}
+
 void TrafficSignalController::Advance(double dt) {
   Prepare();
   time_ += dt;

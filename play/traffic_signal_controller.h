@@ -19,6 +19,8 @@ class TrafficSignalController : public Component {
 
   // The light for cars coming in on `road` at `node`; green where there are no signals.
   TrafficLight::Colour LightFor(int node, int road) const;
+  // Whether the lights at `node` have just turned red for `road` and show red all round.
+  bool ClearingFor(int node, int road) const;
   const std::vector<TrafficSignalCycle>& Cycles() const { return cycles_; }
   double CycleTime() const { return time_; }
   // Advances the lights by `dt` seconds (FixedUpdate calls it).

@@ -80,6 +80,12 @@ TrafficLight::Colour TrafficSignalCycle::StateFor(int road, Moment moment) const
   return TrafficLight::Colour::Green;
 }
 
+bool TrafficSignalCycle::Clearing(int road, Moment moment) const {
+  if (moment.Phase < 0 || moment.Colour != TrafficLight::Colour::Red) return false;
+  const auto& phase = phases_[static_cast<std::size_t>(moment.Phase)];
+  return std::find(phase.begin(), phase.end(), road) != phase.end();
+}
+
 TrafficLight::Colour TrafficSignalCycle::StateFor(int road, double time) const {
   return StateFor(road, At(time));
 }

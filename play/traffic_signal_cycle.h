@@ -33,6 +33,9 @@ class TrafficSignalCycle {
   double Remaining(double time) const;
   // The light for `road` at `moment`: worked out once a step, a moment serves every car.
   TrafficLight::Colour StateFor(int road, Moment moment) const;
+  // Whether `road`'s phase is in its moment of red all round after its amber: the junction is
+  // still clearing of its cars and no other road has green yet.
+  bool Clearing(int road, Moment moment) const;
 
  private:
   int node_;

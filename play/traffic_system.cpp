@@ -536,21 +536,21 @@ std::vector<float> TrafficSystem::SampleGround(const std::vector<Vector3>& point
 bool TrafficSystem::MayGo(int i, float frontToEnd) const {
   const TrafficCar& car = *cars_[i].View;
   const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+  // A car turning across the oncoming stream that has stood at its line as long as a green lasts
+  // clears the junction as that stream stops, or a steady stream could hold it there through
+  // every green; the crossing roads' cars wait for the junction to be clear of it.
+  const bool heldUpTurning = !IsStraight(car.Turn) && car.StoppedFor > TrafficSignalCycle::kGreen &&
+                             frontToEnd < kStopLineBack + kQueueGap + 0.5f;
   switch (LightFor(lane.To, lane.Road)) {
     case TrafficLight::Colour::Green:
       return true;
     case TrafficLight::Colour::Amber:
-      // Too close to stop in comfort: go on through. A car turning across the oncoming stream
-      // that has stood at its line as long as a green lasts clears the junction as that stream
-      // stops, or a steady stream could hold it there through every green; the crossing roads'
-      // cars wait for the junction to be clear of it.
-      if (!IsStraight(car.Turn) && car.StoppedFor > TrafficSignalCycle::kGreen &&
-          frontToEnd < kStopLineBack + kQueueGap + 0.5f) {
-        return true;
-      }
-      return frontToEnd < car.Speed * car.Speed / (2 * kComfortBraking * 1.5f);
+      // Too close to stop in comfort: go on through.
+      return heldUpTurning || frontToEnd < car.Speed * car.Speed / (2 * kComfortBraking * 1.5f);
     case TrafficLight::Colour::Red:
-      break;
+      // Held up through the amber too by another turning car in the junction, it still goes in
+      // the moment of red all round, before any other road has green.
+      return heldUpTurning && Signals && Signals->ClearingFor(lane.To, lane.Road);
   }
   return false;
 }

@@ -173,8 +173,22 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
     }
     return TrafficLight::Colour::Green;
   };
+  // The west road's moment of red all round (the junction clearing of its cars) follows its
+  // amber, before the crossing roads' green.
+  int clearing = 0;
+  bool wasAmber = false, wasClearing = false;
   for (int step = 0; step < 1500; ++step) {
     world.Frame(0.02);
+    const bool nowClearing = signals->ClearingFor(node, west);
+    if (nowClearing) {
+      ++clearing;
+      EXPECT_EQ(signals->LightFor(node, west), TrafficLight::Colour::Red);
+      EXPECT_EQ(signals->LightFor(node, south), TrafficLight::Colour::Red);
+      EXPECT_TRUE(wasClearing || wasAmber) << "at step " << step;
+    }
+    EXPECT_FALSE(signals->ClearingFor(node, south) && nowClearing);
+    wasClearing = nowClearing;
+    wasAmber = signals->LightFor(node, west) == TrafficLight::Colour::Amber;
     for (const TrafficLight* light : signals->Lights) {
       ASSERT_EQ(light->State, lightNow(*light)) << "at step " << step;
       const auto* lamps = light->Object().GetComponent<Animator>();
@@ -184,6 +198,9 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
       EXPECT_EQ(lamps->GetBool("Green"), light->State == TrafficLight::Colour::Green);
     }
   }
+  // Thirty seconds hold one or two of its 1 s moments (a cycle is 26 s).
+  EXPECT_GE(clearing, 49);
+  EXPECT_LE(clearing, 102);
 }
 
 // The traffic seeds the soak drives: SB_SOAK_SEEDS ("1-30", "3,7,12" or a mix) replaces the
