@@ -58,6 +58,14 @@ int GlMeshStore::Add(const ModelMesh& mesh) {
       d.Pieces.back().Count += 3;
     }
     vertices_.insert(vertices_.end(), unique.begin(), unique.end());
+    d.DepthFirst = static_cast<std::uint32_t>(indices_.size());
+    std::unordered_map<std::string_view, std::uint32_t> corners;
+    for (std::uint32_t i = d.First; i < d.First + d.Count; ++i) {
+      const std::uint32_t index = indices_[i];
+      const std::string_view key(reinterpret_cast<const char*>(vertices_[index].Position),
+                                 sizeof(ModelVertex::Position));
+      indices_.push_back(corners.try_emplace(key, index).first->second);
+    }
     drawables_.push_back(std::move(d));
   }
   dirty_ = true;

@@ -29,6 +29,10 @@ class GlMeshStore {
   struct Drawable {
     std::uint32_t First = 0;
     std::uint32_t Count = 0;
+    // The same triangles for the depth pass, which reads positions only: every corner points
+    // at the first stored vertex of its position, so a box's eight corners are shaded once
+    // each instead of its 24 face vertices.
+    std::uint32_t DepthFirst = 0;
     std::vector<Piece> Pieces;  // covering First … First + Count, one per surface
   };
 

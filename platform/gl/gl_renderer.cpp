@@ -383,7 +383,7 @@ void GlRenderer::DrawShadowCasters(std::size_t& offset) {
     if (list.empty()) continue;
     const GlMeshStore::Drawable& mesh = meshes_->At(static_cast<int>(d));
     meshes_->SetInstanceOffset(offset);
-    GlMeshStore::DrawInstanced(mesh.First, mesh.Count, list.size());
+    GlMeshStore::DrawInstanced(mesh.DepthFirst, mesh.Count, list.size());
     offset += list.size();
     ++stats_.Draws;
     stats_.Triangles += mesh.Count / 3 * list.size();
