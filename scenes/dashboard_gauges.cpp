@@ -19,9 +19,19 @@ const char* DashboardGauges::GearLetter(int gear, bool neutral) {
   return kForward[std::min(gear, 8)];
 }
 
+const CarController* DashboardGauges::CarOf(const Player* bus) {
+  const std::uint64_t version = GetWorld().HierarchyVersion();
+  if (bus != bus_ || version != version_) {
+    bus_ = bus;
+    version_ = version;
+    car_ = bus ? bus->Object().GetComponent<CarController>() : nullptr;
+  }
+  return car_;
+}
+
 void DashboardGauges::Update() {
   const Player* bus = Player::Instance(GetWorld());
-  const CarController* car = bus ? bus->Object().GetComponent<CarController>() : nullptr;
+  const CarController* car = CarOf(bus);
   const float speed = car ? car->Speed() : 0.0f;
   if (SpeedText) {
     const int shown = std::isfinite(speed) ? static_cast<int>(std::lround(speed)) : 0;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 
 namespace sb {
 
+class CarController;
 class GameObject;
+class Player;
 class Image;
 class Text;
 
@@ -23,6 +27,15 @@ class DashboardGauges : public Component {
 
  protected:
   void Update() override;
+
+ private:
+  // The bus's car controller, looked for among its components again only when the bus or the
+  // world's hierarchy changed (a search by type was most of a frame's readout).
+  const CarController* CarOf(const Player* bus);
+
+  const Player* bus_ = nullptr;
+  const CarController* car_ = nullptr;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace sb
