@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/dashboard_gauges.h"
 #include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
 
@@ -111,6 +112,68 @@ std::array<GameObject*, 3> ControlLook::LeverLamps(GameObject& lever) {
     text.Face = Text::FontFace::Bold;
   }
   return lamps;
+}
+
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+Text& Readout(GameObject& parent, const std::string& name, Vector2 at, Vector2 size,
+              std::string value, float fontSize) {
+  GameObject& o = ControlLook::Element(parent, name, UiBuilder::kCentre, at, size);
+  Text& text = o.AddComponent<Text>(std::move(value));
+  text.FontSize = fontSize;
+  return text;
+}
+
+// A rounded plate behind a readout; never takes a press.
+GameObject& Plate(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at,
+                  Vector2 size, Color color) {
+  GameObject& o = ControlLook::Element(parent, name, anchor, at, size);
+  Image& image = o.AddComponent<Image>();
+  image.Color = color;
+  image.CornerRadius = UiBuilder::kPanelRadius;
+  image.Shadow = UiBuilder::kPanelShadow;
+  image.RaycastTarget = false;
+  return o;
+}
+
+}  // namespace
+
+DashboardGauges& ControlLook::Dashboard(GameObject& controls) {
+  GameObject& dash = Plate(controls, "Dashboard", {0.5f, 0}, {-60, 105}, {520, 170}, kKey);
+  Text& speed = Readout(dash, "DashboardSpeedText", {-110, 14}, {240, 100}, "0", 84);
+  speed.Face = Text::FontFace::Mono;
+  speed.Align = Text::Alignment::Right;
+  // Under the number's last digits, where the number ends.
+  Text& unit = Readout(dash, "DashboardSpeedUnit", {-110, -54}, {240, 40}, "km/h", 28);
+  unit.Color = UiPalette::Muted;
+  unit.Align = Text::Alignment::Right;
+  Plate(dash, "DashboardGearFrame", kCentre, {150, 0}, {130, 130}, UiPalette::Raised);
+  Text& gear = Readout(dash, "DashboardGearText", {150, 10}, {120, 90}, "N", 72);
+  gear.Face = Text::FontFace::Mono;
+  gear.Color = UiPalette::Coin;
+  Readout(dash, "DashboardGearLabel", {150, -46}, {120, 30}, "GEAR", 22).Color = UiPalette::Muted;
+  // The stop's bar, like a fuel gauge: it fills while the bus stands on the stop.
+  GameObject& stop = Plate(dash, "DashboardStopGauge", kCentre, {0, 130}, {520, 64}, kKey);
+  Readout(stop, "DashboardStopLabel", {-170, 0}, {160, 50}, "STOP", 28).Icon = Icon::Child;
+  GameObject& track =
+      Plate(stop, "DashboardStopTrack", kCentre, {70, 0}, {330, 26}, UiPalette::Track);
+  track.GetComponent<Image>()->Shadow = 0;
+  GameObject& fill = Element(track, "DashboardStopFill", kCentre, {0, 0}, {330, 26});
+  Image& fillImage = fill.AddComponent<Image>();
+  fillImage.Color = UiPalette::Go;
+  fillImage.CornerRadius = 13;
+  fillImage.RaycastTarget = false;
+  fillImage.FillAmount = 0;
+  stop.SetActive(false);
+  auto& gauges = dash.AddComponent<DashboardGauges>();
+  gauges.SpeedText = &speed;
+  gauges.GearText = &gear;
+  gauges.StopGauge = &stop;
+  gauges.StopFill = &fillImage;
+  return gauges;
 }
 
 }  // namespace sb

@@ -10,6 +10,7 @@
 
 namespace sb {
 
+class DashboardGauges;
 class GameObject;
 struct Picture;
 class World;
@@ -54,6 +55,10 @@ class ControlLook {
                           bool active = false, Vector2 size = {220, 14});
   // The lever's letters with a lamp behind each, D at the top: the lamps D, N, R (D lit).
   static std::array<GameObject*, 3> LeverLamps(GameObject& lever);
+  // The dashboard at the bottom centre of `controls`, between the hands' controls of either
+  // side: the speed in km/h, the gear and, over them while the bus stands on a stop, the stop's
+  // gauge; its readouts are fed by the returned component.
+  static DashboardGauges& Dashboard(GameObject& controls);
 };
 
 }  // namespace sb

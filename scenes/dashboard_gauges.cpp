@@ -30,15 +30,20 @@ const CarController* DashboardGauges::CarOf(const Player* bus) {
 }
 
 void DashboardGauges::Update() {
-  const Player* bus = Player::Instance(GetWorld());
-  const CarController* car = CarOf(bus);
+  Bus driven;
+  if (Source) {
+    driven = Source();
+  } else if (const Player* bus = Player::Instance(GetWorld())) {
+    driven = {CarOf(bus), bus->ParkingImage};
+  }
+  const CarController* car = driven.Car;
   const float speed = car ? car->Speed() : 0.0f;
   if (SpeedText) {
     const int shown = std::isfinite(speed) ? static_cast<int>(std::lround(speed)) : 0;
     SpeedText->SetText(std::to_string(shown));
   }
   if (GearText) GearText->SetText(car ? GearLetter(car->CurrentGear(), car->IsNeutral()) : "N");
-  const Image* bar = bus ? bus->ParkingImage : nullptr;
+  const Image* bar = driven.StopBar;
   const float fill = bar ? bar->FillAmount : 0.0f;
   // The bus's own bar goes away once the stop is held (a first step of the next hold stays in
   // it): the gauge goes with it rather than stand nearly empty beside the door button.

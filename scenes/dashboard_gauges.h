@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/component.h"
 
@@ -17,6 +18,13 @@ class Text;
 // Reads the bus each frame; with no bus the readouts stand at rest.
 class DashboardGauges : public Component {
  public:
+  // The bus being driven and its stop bar, either null.
+  struct Bus {
+    const CarController* Car = nullptr;
+    const Image* StopBar = nullptr;
+  };
+  // Where the bus is read from; unset, it is the level's (Player::Instance).
+  std::function<Bus()> Source;
   Text* SpeedText = nullptr;
   Text* GearText = nullptr;
   GameObject* StopGauge = nullptr;  // shown only while the stop's bar is filling or full

@@ -509,7 +509,7 @@ void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kOverlay, false);
   menu.SettingsPanel = &panel;
   AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings, kSettingsX);
-  UiBuilder::AddCard(panel, "SettingsCard", {kSettingsX, -50}, {1300, 760});
+  UiBuilder::AddCard(panel, "SettingsCard", {kSettingsX, 20}, {1300, 620});
   const char* tabs[] = {"Sound", "Controls", "Graphics"};
   const char* tabIcons[] = {Icon::Sound, Icon::Buttons, Icon::Graphics};
   const char* pages[] = {"SoundSettingsPage", "ControlSettingsPage", "GraphicsSettingsPage"};

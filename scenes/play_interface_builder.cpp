@@ -399,52 +399,13 @@ void BuildDashboardButtons(Ui& b, GameObject& controls) {
   horn.Object().AddComponent<AudioSource>(std::make_shared<AudioClip>("horn"), true);
 }
 
-// Speed, gear and the stop's progress at the bottom centre, between the hands' controls of
-// either side.
-void BuildDashboard(Ui& b, GameObject& controls) {
-  GameObject& dash =
-      b.Card("Dashboard", controls, {-60, 105}, {520, 170}, kControlColor, {0.5f, 0});
-  Text& speed = b.SizedLabel("DashboardSpeedText", dash, {-110, 14}, {240, 100}, "0", kCentre, 84);
-  speed.Face = Text::FontFace::Mono;
-  speed.Align = Text::Alignment::Right;
-  // Under the number's last digits, where the number ends.
-  Text& unit =
-      b.SizedLabel("DashboardSpeedUnit", dash, {-110, -54}, {240, 40}, "km/h", kCentre, 28);
-  unit.Color = UiPalette::Muted;
-  unit.Align = Text::Alignment::Right;
-  b.Card("DashboardGearFrame", dash, {150, 0}, {130, 130}, UiPalette::Raised);
-  Text& gear = b.SizedLabel("DashboardGearText", dash, {150, 10}, {120, 90}, "N", kCentre, 72);
-  gear.Face = Text::FontFace::Mono;
-  gear.Color = UiPalette::Coin;
-  b.SizedLabel("DashboardGearLabel", dash, {150, -46}, {120, 30}, "GEAR", kCentre, 22).Color =
-      UiPalette::Muted;
-  // The stop's bar, like a fuel gauge: it fills while the bus stands on the stop.
-  GameObject& stop = b.Card("DashboardStopGauge", dash, {0, 130}, {520, 64}, kControlColor);
-  b.SizedLabel("DashboardStopLabel", stop, {-170, 0}, {160, 50}, "STOP", kCentre, 28).Icon =
-      Icon::Child;
-  GameObject& track = b.Card("DashboardStopTrack", stop, {70, 0}, {330, 26}, UiPalette::Track);
-  track.GetComponent<Image>()->Shadow = 0;
-  GameObject& fill = b.Element("DashboardStopFill", track, kCentre, {0, 0}, {330, 26});
-  Image& fillImage = fill.AddComponent<Image>();
-  fillImage.Color = UiPalette::Go;
-  fillImage.CornerRadius = 13;
-  fillImage.RaycastTarget = false;
-  fillImage.FillAmount = 0;
-  stop.SetActive(false);
-  auto& gauges = dash.AddComponent<DashboardGauges>();
-  gauges.SpeedText = &speed;
-  gauges.GearText = &gear;
-  gauges.StopGauge = &stop;
-  gauges.StopFill = &fillImage;
-}
-
 void BuildControls(Ui& b, GameObject& canvas) {
   PlaySceneUI& ui = b.ui;
   GameObject& controls = b.Element("VehicleControlsCanvas", canvas, kCentre, {0, 0}, {1920, 1080});
   controls.GetComponent<RectTransform>()->Stretch();
   controls.AddComponent<DashboardReactions>();
   ui.VehicleControlsCanvas = &controls;
-  BuildDashboard(b, controls);
+  ControlLook::Dashboard(controls);
   const Vector2 pedal = ControlLook::kPedalSize;
   Pedal& gas = b.Widget<Pedal>("Gas", controls, {1, 0}, {-150, 170}, pedal,
                                [](GameObject& o) { ControlLook::Pedal(o, true); });

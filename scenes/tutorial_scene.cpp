@@ -39,6 +39,7 @@
 #include "play/vehicle_smoke.h"
 #include "scenes/content_object_builder.h"
 #include "scenes/control_look.h"
+#include "scenes/dashboard_gauges.h"
 #include "scenes/interface_art.h"
 #include "scenes/play_content.h"
 #include "scenes/tutorial_course_file.h"
@@ -310,21 +311,12 @@ class Builder {
         &UiBuilder::AddLabel(notification, "NotificationText", "", {0, 0}, {1060, 110}, 36);
     t_.NotificationText->Object().AddComponent<AudioSource>(Clip("typing", 0.5), true);
 
-    // The stop's bar at the bottom centre, where a level's dashboard shows its stop gauge, in a
-    // frame with its word; in the middle it stood over the bus.
-    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {60, -420}, {460, 32}, kGlow);
+    // The stop's bar, clear as a level's: the dashboard's stop gauge shows it.
+    GameObject& bar = UiBuilder::AddBox(panel, "ParkingImage", {0, 60}, {600, 36}, kClear);
     Image& fill = *bar.GetComponent<Image>();
-    fill.CornerRadius = 16;
     fill.Fill = Image::FillMethod::Horizontal;
     fill.FillAmount = 0;
     fill.RaycastTarget = false;
-    GameObject& frame = UiBuilder::AddBox(bar, "ParkingImageFrame", {0, 0}, {472, 44}, kGlow);
-    Image& outline = *frame.GetComponent<Image>();
-    outline.Outline = 3;
-    outline.CornerRadius = 22;
-    outline.RaycastTarget = false;
-    Text& word = UiBuilder::AddLabel(bar, "ParkingImageLabel", "STOP", {-320, 0}, {160, 50}, 28);
-    word.Icon = Icon::Child;
     bar.SetActive(false);
     parkingImage_ = &fill;
 
@@ -385,6 +377,11 @@ class Builder {
     GameObject& canvas = UiBuilder::AddCanvas(world_, "VehicleControlsCanvas", 0);
     canvas.AddComponent<DashboardReactions>();
     t_.VehicleControlsCanvas = &canvas;
+    Tutorial* t = &t_;
+    ControlLook::Dashboard(canvas).Source = [t] {
+      const TutorialPlayer* bus = t->Player;
+      return DashboardGauges::Bus{bus ? bus->Car() : nullptr, bus ? bus->ParkingImage : nullptr};
+    };
 
     GameObject& accelerator =
         TaughtControl(canvas, "Accelerator", {1, 0}, {-150, 170}, ControlLook::kPedalSize, 0);

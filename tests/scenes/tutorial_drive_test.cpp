@@ -122,6 +122,8 @@ TEST(TutorialDrive, EachControlTypeDrivesTheTutorialToTheEnd) {
     const Vector3 before = g.Bus().GetTransform().Position();
     g.Keys().SetKey(Input::Key::Up, true);
     g.Run(3);
+    // The dashboard reads the tutorial's bus as a level's reads its own.
+    EXPECT_NE(g.TextOf("DashboardSpeedText"), "0");
     g.LetGo();
     EXPECT_GT(Vector3::Distance(g.Bus().GetTransform().Position(), before), 3)
         << "the bus does not move after the stop";
