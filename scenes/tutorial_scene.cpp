@@ -498,17 +498,17 @@ class Builder {
 
     GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);
     t_.TutorialCompletePanel = &done;
-    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 70, 280}, {320, 80}, 40).Align =
+    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 70, 250}, {320, 80}, 40).Align =
         Text::Alignment::Left;
     t_.TotalRewardText = &UiBuilder::AddLabel(
-        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 130, 280}, {220, 100}, 64);
+        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 130, 250}, {220, 100}, 64);
     t_.TotalRewardText->Face = Text::FontFace::Mono;
     t_.TotalRewardText->Color = UiPalette::Coin;
     t_.TotalRewardText->Align = Text::Alignment::Right;
     UiBuilder::AddButton(done, "NextButton", "NEXT", {x, 0}, button, UiPalette::Go, Icon::Next)
         .Bind("OnNextButtonClick", [t] { t->OnNextButtonClick(); });
     // Between the word and the sum, once the sum is paid.
-    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 10, 280}, {70, 70}, Color::White());
+    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 10, 250}, {70, 70}, Color::White());
     t_.Coins->GetComponent<Image>()->Picture = InterfaceArt::Of(world_).Coin();
     t_.Coins->SetActive(false);
   }
