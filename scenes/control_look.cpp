@@ -131,11 +131,7 @@ Text& Readout(GameObject& parent, const std::string& name, Vector2 at, Vector2 s
 GameObject& Plate(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at,
                   Vector2 size, Color color) {
   GameObject& o = ControlLook::Element(parent, name, anchor, at, size);
-  Image& image = o.AddComponent<Image>();
-  image.Color = color;
-  image.CornerRadius = UiBuilder::kPanelRadius;
-  image.Shadow = UiBuilder::kPanelShadow;
-  image.RaycastTarget = false;
+  UiBuilder::AddPlate(o, color);
   return o;
 }
 

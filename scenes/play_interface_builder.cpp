@@ -202,11 +202,7 @@ struct Ui {
   GameObject& Card(const std::string& name, GameObject& parent, Vector2 at, Vector2 size,
                    Color color = UiPalette::Panel, Vector2 anchor = kCentre) {
     GameObject& o = Element(name, parent, anchor, at, size);
-    Image& image = o.AddComponent<Image>();
-    image.Color = color;
-    image.CornerRadius = UiBuilder::kPanelRadius;
-    image.Shadow = UiBuilder::kPanelShadow;
-    image.RaycastTarget = false;
+    UiBuilder::AddPlate(o, color);
     return o;
   }
   Text& Title(const std::string& name, GameObject& parent, Vector2 at, std::string value,

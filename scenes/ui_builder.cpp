@@ -88,4 +88,13 @@ void UiBuilder::Round(GameObject& element, float radius, float shadow) {
   }
 }
 
+Image& UiBuilder::AddPlate(GameObject& element, Color color) {
+  Image& image = element.AddComponent<Image>();
+  image.Color = color;
+  image.CornerRadius = kPanelRadius;
+  image.Shadow = kPanelShadow;
+  image.RaycastTarget = false;
+  return image;
+}
+
 }  // namespace sb

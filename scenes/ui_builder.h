@@ -9,6 +9,7 @@ namespace sb {
 
 class Button;
 class GameObject;
+class Image;
 class Text;
 class World;
 
@@ -72,6 +73,9 @@ class UiBuilder {
   static void PopIn(GameObject& element);
   // Rounds the corners of an element's image and gives it a shadow.
   static void Round(GameObject& element, float radius, float shadow = 0);
+  // A rounded, shadowed plate of `color` on `element`, drawn behind what lies on it and never
+  // taking a press, so the buttons on it keep theirs.
+  static Image& AddPlate(GameObject& element, Color color);
 };
 
 }  // namespace sb
