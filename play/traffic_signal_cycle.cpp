@@ -46,30 +46,30 @@ TrafficSignalCycle::TrafficSignalCycle(const RoadNetwork& network, int node, dou
   }
 }
 
-TrafficSignalCycle::Moment TrafficSignalCycle::At(double time) const {
+TrafficSignalCycle::Place TrafficSignalCycle::Locate(double time, double cycle) const {
   const double slot = kGreen + kAmber + kAllRed;
-  const double cycle = CycleLength();
-  if (cycle <= 0) return {};
   double t = std::fmod(time + offset_, cycle);
   if (t < 0) t += cycle;
   const auto current = std::min(static_cast<int>(t / slot), PhaseCount() - 1);
-  const double into = t - slot * current;
-  if (into < kGreen) return {current, TrafficLight::Colour::Green};
-  if (into < kGreen + kAmber) return {current, TrafficLight::Colour::Amber};
-  return {current, TrafficLight::Colour::Red};
+  return {current, t - slot * current};
+}
+
+TrafficSignalCycle::Moment TrafficSignalCycle::At(double time) const {
+  const double cycle = CycleLength();
+  if (cycle <= 0) return {};
+  const Place at = Locate(time, cycle);
+  if (at.Into < kGreen) return {at.Phase, TrafficLight::Colour::Green};
+  if (at.Into < kGreen + kAmber) return {at.Phase, TrafficLight::Colour::Amber};
+  return {at.Phase, TrafficLight::Colour::Red};
 }
 
 double TrafficSignalCycle::Remaining(double time) const {
-  const double slot = kGreen + kAmber + kAllRed;
   const double cycle = CycleLength();
   if (cycle <= 0) return cycle;
-  double t = std::fmod(time + offset_, cycle);
-  if (t < 0) t += cycle;
-  const auto current = std::min(static_cast<int>(t / slot), PhaseCount() - 1);
-  const double into = t - slot * current;
+  const double into = Locate(time, cycle).Into;
   if (into < kGreen) return kGreen - into;
   if (into < kGreen + kAmber) return kGreen + kAmber - into;
-  return slot - into;
+  return kGreen + kAmber + kAllRed - into;
 }
 
 TrafficLight::Colour TrafficSignalCycle::StateFor(int road, Moment moment) const {

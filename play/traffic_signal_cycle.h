@@ -38,6 +38,14 @@ class TrafficSignalCycle {
   bool Clearing(int road, Moment moment) const;
 
  private:
+  // Where `time` falls in a cycle of some length: the phase having its turn and how far into
+  // its slot (green, amber, then red all round) it is.
+  struct Place {
+    int Phase;
+    double Into;
+  };
+  Place Locate(double time, double cycle) const;
+
   int node_;
   double offset_;
   std::vector<std::vector<int>> phases_;  // the incoming roads of each phase

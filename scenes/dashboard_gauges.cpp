@@ -19,22 +19,12 @@ const char* DashboardGauges::GearLetter(int gear, bool neutral) {
   return kForward[std::min(gear, 8)];
 }
 
-const CarController* DashboardGauges::CarOf(const Player* bus) {
-  const std::uint64_t version = GetWorld().HierarchyVersion();
-  if (bus != bus_ || version != version_) {
-    bus_ = bus;
-    version_ = version;
-    car_ = bus ? bus->Object().GetComponent<CarController>() : nullptr;
-  }
-  return car_;
-}
-
 void DashboardGauges::Update() {
   Bus driven;
   if (Source) {
     driven = Source();
   } else if (const Player* bus = Player::Instance(GetWorld())) {
-    driven = {CarOf(bus), bus->ParkingImage};
+    driven = {bus->Object().GetComponent<CarController>(), bus->ParkingImage};
   }
   const CarController* car = driven.Car;
   const float speed = car ? car->Speed() : 0.0f;

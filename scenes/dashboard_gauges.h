@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "platform/engine/component.h"
@@ -9,7 +8,6 @@ namespace sb {
 
 class CarController;
 class GameObject;
-class Player;
 class Image;
 class Text;
 
@@ -35,15 +33,6 @@ class DashboardGauges : public Component {
 
  protected:
   void Update() override;
-
- private:
-  // The bus's car controller, looked for among its components again only when the bus or the
-  // world's hierarchy changed (a search by type was most of a frame's readout).
-  const CarController* CarOf(const Player* bus);
-
-  const Player* bus_ = nullptr;
-  const CarController* car_ = nullptr;
-  std::uint64_t version_ = 0;
 };
 
 }  // namespace sb

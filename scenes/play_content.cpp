@@ -29,12 +29,19 @@ std::filesystem::path PlayContent::LevelsFile(World* world) {
   return Directory(world) / "levels.json";
 }
 
+PlayContent::SourceFiles PlayContent::FilesOf(const std::filesystem::path& directory,
+                                              const std::filesystem::path& levelsFile) {
+  const std::filesystem::path town = directory / "town";
+  return {levelsFile, town / "roads.json", town / "town.json", town / "multistorey.json"};
+}
+
 PlayContent PlayContent::Load(const std::filesystem::path& directory,
                               const std::filesystem::path& levelsFile) {
+  const SourceFiles files = FilesOf(directory, levelsFile);
   PlayContent c;
-  c.RoadsFile = directory / "town" / "roads.json";
+  c.RoadsFile = files.Roads;
   try {
-    c.Levels = LevelDataFile::Load(levelsFile);
+    c.Levels = LevelDataFile::Load(files.Levels);
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());
     c.Levels = LevelDataFile::Defaults(e.what());
@@ -47,13 +54,13 @@ PlayContent PlayContent::Load(const std::filesystem::path& directory,
     c.Errors.emplace_back(e.what());
   }
   try {
-    c.Town = TownFile::Load(directory / "town" / "town.json");
+    c.Town = TownFile::Load(files.Town);
     c.HasTown = true;
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());
   }
   try {
-    c.CarPark = MultistoreyFile::Load(directory / "town" / "multistorey.json");
+    c.CarPark = MultistoreyFile::Load(files.CarPark);
     c.HasCarPark = true;
   } catch (const std::exception& e) {
     c.Errors.emplace_back(e.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@ class PlayContent {
   // else of the working directory. "content.levels" names another levels file.
   static std::filesystem::path Directory(World* world);
   static std::filesystem::path LevelsFile(World* world);
+
+  // The files the content is read from; what watches them for changes watches these.
+  struct SourceFiles {
+    std::filesystem::path Levels, Roads, Town, CarPark;
+    std::array<std::filesystem::path, 4> All() const { return {Levels, Roads, Town, CarPark}; }
+  };
+  static SourceFiles FilesOf(const std::filesystem::path& directory,
+                             const std::filesystem::path& levelsFile);
 
   // Reads every file and checks the levels against the town and the car park; what cannot be
   // read is listed in Errors, and a level that cannot be played carries its own error.

@@ -25,9 +25,7 @@ const PlayContent& PlayContentCache::Get(const std::filesystem::path& directory,
 std::vector<PlayContentCache::Stamp> PlayContentCache::StampsOf(
     const std::filesystem::path& directory, const std::filesystem::path& levelsFile) {
   std::vector<Stamp> stamps;
-  for (const std::filesystem::path& file :
-       {levelsFile, directory / "town" / "roads.json", directory / "town" / "town.json",
-        directory / "town" / "multistorey.json"}) {
+  for (const std::filesystem::path& file : PlayContent::FilesOf(directory, levelsFile).All()) {
     Stamp s{file, std::nullopt, 0};
     std::error_code ec;
     const auto written = std::filesystem::last_write_time(file, ec);

@@ -671,11 +671,7 @@ void BuildResults(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnCloseFeedbackButtonClick, kCentre, kResultsButton);
   ui.DoubleRewardPanel =
       &b.Element("DoubleRewardPanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
-  Image& offer = ui.DoubleRewardPanel->AddComponent<Image>();
-  offer.Color = UiPalette::Panel;  // its "no, thanks" is the raised colour
-  offer.CornerRadius = UiBuilder::kPanelRadius;
-  offer.Shadow = UiBuilder::kPanelShadow;
-  offer.RaycastTarget = false;
+  UiBuilder::AddPlate(*ui.DoubleRewardPanel, UiPalette::Panel);  // "no, thanks" is raised
   UiBuilder::PopIn(*ui.DoubleRewardPanel);
   b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 180}, {kResultsWidth - 60, 80},
                "Watch a video to multiply\nyour level reward")

@@ -217,10 +217,7 @@ void BulletPhysics::Impl::RefreshShape(ColliderRecord& c) {
   const bool standaloneStatic = !c.body && c.object;
   // Static geometry: a cheap look at its own fields and local pose first.
   if (standaloneStatic && !c.watched && !c.stale) return;
-  if (standaloneStatic && !c.stale && c.params.trigger == c.collider->IsTrigger &&
-      c.params.center == c.collider->Center && bullet_detail::PoseHolds(c) && SameSize(c)) {
-    return;
-  }
+  if (StaticAsBuilt(c)) return;
   const ShapeParams p = ParamsOf(*c.collider);
   const bool built = c.shape != nullptr;
   if (built && p == c.params) return;

@@ -33,7 +33,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_).push_back(std::move(self));
   }
-  ++world_->hierarchyVersion_;
   if (worldPositionStays) {
     transform_.SetPosition(position);
     transform_.SetRotation(rotation);

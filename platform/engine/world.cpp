@@ -53,7 +53,6 @@ void World::DontDestroyOnLoad(GameObject& object) {
   std::unique_ptr<GameObject> owned = Detach(*root);
   root->MarkPersistent(true);
   persistentRoots_.push_back(std::move(owned));
-  ++hierarchyVersion_;
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {

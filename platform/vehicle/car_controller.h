@@ -17,7 +17,7 @@ class Rigidbody;
 // vehicle are written by the VehicleControls at the start of every frame. The bus's origin is on
 // the ground between its axles; keep its body collider clear of the ground (bottom about 0.35 m
 // above the origin), since the wheels hold it up.
-class CarController : public Component {
+class CarController final : public Component {
  public:
   enum class Indicator { Off, Left, Right, All };
   static constexpr int kReverseGear = -1;
