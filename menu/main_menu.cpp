@@ -212,6 +212,8 @@ Coroutine MainMenu::ShowAdOnPlayClick() {
 }
 
 void MainMenu::Loading() {
+  if (levelLoading_) return;
+  levelLoading_ = true;
   StartCoroutine(LoadingSequence());
 }
 

@@ -264,6 +264,9 @@ class MainMenu : public Component, public RewardRecipient {
   int rewardedInterTime_ = kRewardedInterSeconds;
   bool showRewardedInterstitialAd_ = true;
   bool rewardedInterRunning_ = false;
+  // A level is on its way (its ad, then the loading bar): a second press, of it or another
+  // level, would start the ad's wait again and load twice.
+  bool levelLoading_ = false;
   int yesButtonInteractTime_ = kExitWaitSeconds;
   CoroutineHandle exitWait_;
   std::unique_ptr<DailyRewards> dailyRewards_;

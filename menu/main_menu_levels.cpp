@@ -220,6 +220,7 @@ void MainMenu::SetGridPosition(int MaxUnlockedIndex, GameObject* Grid) {
 }
 
 void MainMenu::OnLevelButtonClick(ModeLevels levels, int level) {
+  if (levelLoading_) return;
   GameManager* gm = Game();
   const int index = level - 1;
   if (gm && levels.List && index >= 0 && index < static_cast<int>(levels.List->size())) {

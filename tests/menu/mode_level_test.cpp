@@ -199,5 +199,24 @@ TEST(LevelSelection, ALevelLoadsTheTutorialUntilItIsDoneAndThePlaySceneAfter) {
   }
 }
 
+// A second tap while the first level is on its way (its ad, then its bar) changes nothing: the
+// first level loads when it was due, and the tap cannot start the ad's wait again (a driver
+// tapping every few seconds over a slow ad used to keep the level from ever loading).
+TEST(LevelSelection, ATapWhileALevelLoadsIsIgnored) {
+  MenuWorld t;
+  t.Game().IsTutorialDone = true;
+  Progress(t, "PassengerLevel", 3, 2);
+  OpenModePanel(t);
+  ASSERT_TRUE(t.Press("OnModeSelectionClick", "0"));
+  ASSERT_TRUE(t.Press("OnPassengerLevelButtonClick", "2"));
+  for (int i = 0; i < 7; ++i) {
+    t.Run(1);
+    t.Menu().OnPassengerLevelButtonClick(i % 2 ? 2 : 3);  // as a click that still lands
+    EXPECT_EQ(t.Game().SelectedLevel, &t.Game().PassengersDataList[1]);
+  }
+  t.Run(0.8);
+  EXPECT_EQ(t.GetWorld().SceneName(), "GamePlay");
+}
+
 }  // namespace
 }  // namespace sb
