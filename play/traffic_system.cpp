@@ -86,11 +86,19 @@ Vector3 AlongPolyline(const std::vector<Vector3>& points, float s, Vector3* dire
   return points.empty() ? Vector3{} : points.back();
 }
 
+// The seed of car `index`'s stream: the run's seed and the index mixed (splitmix64's finaliser),
+// so neighbouring seeds and neighbouring cars draw unrelated streams.
+std::uint64_t StreamSeed(std::uint64_t seed, std::size_t index) {
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(index) + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 }  // namespace
 
 void TrafficSystem::Awake() {
   physics_ = GetWorld().Services().Get<Physics>();
-  random_.Seed(Seed);
   Prepare();
 }
 
@@ -135,6 +143,7 @@ void TrafficSystem::PlaceCars() {
   Prepare();
   if (!Network) return;
   cars_.clear();
+  draws_.clear();
   for (auto& box : inBox_) box.clear();
   for (TrafficCar* view : Cars) {
     Car car;
@@ -142,7 +151,8 @@ void TrafficSystem::PlaceCars() {
     car.Pose = &view->GetTransform();
     car.Body = view->Object().GetComponent<Rigidbody>();
     car.Box = view->Object().GetComponent<BoxCollider>();
-    car.SpeedFactor = random_.Range(0.8f, 1.0f);
+    draws_.emplace_back(StreamSeed(Seed, cars_.size()));
+    car.SpeedFactor = draws_.back().Range(0.8f, 1.0f);
     cars_.push_back(car);
     view->Lane = -1;
   }
@@ -217,19 +227,35 @@ bool TrafficSystem::IsStraight(int turn) const {
                       Network->Lanes()[t.ToLane].Direction) > 0.9f;
 }
 
-int TrafficSystem::PickTurn(int lane) {
+int TrafficSystem::PickTurn(int i, int lane) {
   const auto turns = Network->TurnsFrom(lane);
   if (turns.empty()) return -1;
   const auto n = turns.size();
-  const auto k = static_cast<std::size_t>(random_.Range(0, static_cast<int>(n)));
-  // Through traffic keeps out of dead ends: a car there would only block whoever parks. The
-  // next way on is taken instead, and the dead end only when there is no other.
-  for (std::size_t j = 0; j < n; ++j) {
-    const int t = turns[(k + j) % n];
-    const auto to = static_cast<std::size_t>(Network->Turns()[static_cast<std::size_t>(t)].ToLane);
-    if (to >= deadEnd_.size() || !deadEnd_[to]) return t;
+  const auto k = static_cast<std::size_t>(draws_[i].Range(0, static_cast<int>(n)));
+  // Through traffic keeps out of dead ends: a car there would only block whoever parks. A bus
+  // keeps out of the chains of bends as well (see IntoBends). The next way on is taken instead,
+  // and a way the car should keep out of only when there is no other.
+  const bool longVehicle = cars_[i].View->Length > kLongVehicle;
+  for (bool bendsToo : {longVehicle, false}) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const int t = turns[(k + j) % n];
+      const int to = Network->Turns()[static_cast<std::size_t>(t)].ToLane;
+      if (!deadEnd_[static_cast<std::size_t>(to)] && !(bendsToo && IntoBends(to))) return t;
+    }
   }
   return turns[k];
+}
+
+// A chain of bends is a street corner drawn as short chords. A bus longer than a chord takes
+// each bend as a junction of its own, its body across the joint, and an oncoming car waiting for
+// the bus to clear one bend stood where the bus had to pass it at the next: the two waited for
+// each other for good.
+bool TrafficSystem::IntoBends(int lane) const {
+  const RoadNetwork::Lane& l = Network->Lanes()[static_cast<std::size_t>(lane)];
+  auto bend = [&](int node) {
+    return Network->Nodes()[static_cast<std::size_t>(node)].Kind == RoadNetwork::NodeKind::Bend;
+  };
+  return bend(l.To) || bend(l.From);
 }
 
 bool TrafficSystem::LeadsIntoDeadEnd(int lane) const {
@@ -363,7 +389,7 @@ void TrafficSystem::Plan(int i, float dt) {
     sweeping.clear();
     for (int j : inBox_[node]) {
       const TrafficCar& other = *cars_[j].View;
-      if (j != i && other.Length > kLongVehicle && other.Turn != car.Turn &&
+      if (j != i && other.Length > kLongVehicle && cars_[j].BoxTurn != car.Turn &&
           !(other.Lane == car.Lane && !other.OnTurn)) {
         sweeping.push_back(FootprintOf(j, kSweepMargin));
       }
@@ -402,6 +428,12 @@ void TrafficSystem::Move(int i, float dt) {
   }
   car.Speed = c.NewSpeed;
   car.StoppedFor = car.Speed < kStopped ? car.StoppedFor + dt : 0;
+  if (car.Speed >= kStopped) {
+    c.HeldFor = 0;
+  } else if (!car.OnTurn) {
+    const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
+    if (LightFor(lane.To, lane.Road) != TrafficLight::Colour::Red) c.HeldFor += dt;
+  }
   car.Along += car.Speed * dt;
   for (int guard = 0; guard < 4 && car.Along > SegmentLength(car); ++guard) {
     if (!car.OnTurn) {
@@ -421,7 +453,7 @@ void TrafficSystem::Move(int i, float dt) {
       car.Along -= SegmentLength(car);
       car.OnTurn = false;
       car.Lane = Network->Turns()[car.Turn].ToLane;
-      car.Turn = PickTurn(car.Lane);
+      car.Turn = PickTurn(i, car.Lane);
       c.Granted = false;
     }
   }
@@ -433,7 +465,7 @@ void TrafficSystem::Move(int i, float dt) {
     return;
   }
   // Out of the junction once its tail is.
-  if (c.BoxNode >= 0 && !car.OnTurn && car.Lane == c.BoxExit &&
+  if (c.BoxNode >= 0 && !car.OnTurn && car.Lane == Network->Turns()[c.BoxTurn].ToLane &&
       car.Along >= car.Length / 2 + kMinGap) {
     Release(i);
   }
@@ -568,13 +600,16 @@ bool TrafficSystem::ExitHasRoom(int i) const {
   return true;
 }
 
-// A car kept waiting long goes first, the longest waiting before the others; otherwise straight
+// A car kept waiting long (by other cars, not by its red light) goes first, the longest waiting
+// before the others and, waiting as long, the one that came to its line first; otherwise straight
 // on goes before turning across, then the car nearer its line, then the older car.
 bool TrafficSystem::Outranks(int a, float aFront, int b, float bFront) const {
-  const float aWait = cars_[a].View->StoppedFor;
-  const float bWait = cars_[b].View->StoppedFor;
+  const float aWait = cars_[a].HeldFor;
+  const float bWait = cars_[b].HeldFor;
   if (aWait > kPatience || bWait > kPatience) {
     if (aWait != bWait) return aWait > bWait;
+    const float aStood = cars_[a].View->StoppedFor, bStood = cars_[b].View->StoppedFor;
+    if (aStood != bStood) return aStood > bStood;
     return a < b;
   }
   const bool aStraight = IsStraight(cars_[a].View->Turn);
@@ -585,20 +620,20 @@ bool TrafficSystem::Outranks(int a, float aFront, int b, float bFront) const {
 }
 
 // Two moves that may not share a junction at once.
-bool TrafficSystem::Clash(int a, int b) const {
-  const TrafficCar& x = *cars_[a].View;
-  const TrafficCar& y = *cars_[b].View;
+bool TrafficSystem::Clash(int a, int aTurn, int b, int bTurn) const {
   // A roundabout's curves are tight: beside them a van swings its ends wide as well.
   const bool tight =
-      Network->Nodes()[static_cast<std::size_t>(Network->Turns()[x.Turn].Node)].Kind ==
+      Network->Nodes()[static_cast<std::size_t>(Network->Turns()[aTurn].Node)].Kind ==
       RoadNetwork::NodeKind::Roundabout;
   const float wide = tight ? kLongerThanCar : kLongVehicle;
-  return conflicts_->Conflict(x.Turn, y.Turn, x.Length > wide || y.Length > wide);
+  return conflicts_->Conflict(aTurn, bTurn,
+                              cars_[a].View->Length > wide || cars_[b].View->Length > wide);
 }
 
 bool TrafficSystem::BoxClearFor(int i, int node) const {
+  // A car holds its way until its tail is out, after its front has left the turn.
   for (int j : inBox_[node]) {
-    if (Clash(i, j)) return false;
+    if (Clash(i, cars_[i].View->Turn, j, cars_[j].BoxTurn)) return false;
   }
   return true;
 }
@@ -607,6 +642,7 @@ bool TrafficSystem::TryEnter(int i, float frontToEnd) {
   Car& c = cars_[i];
   const TrafficCar& car = *c.View;
   const int node = Network->Lanes()[car.Lane].To;
+  if (!FirstInLine(i)) return false;
   if (!MayGo(i, frontToEnd) || !ExitHasRoom(i)) return false;
   if (!BoxClearFor(i, node)) return false;
   if (car.Length > kLongVehicle && !SweepClear(i, node)) return false;
@@ -614,10 +650,10 @@ bool TrafficSystem::TryEnter(int i, float frontToEnd) {
     // The cars behind in the same lane wait for this one anyway.
     const TrafficCar& rival = *cars_[other.Car].View;
     if (other.Car == i || cars_[other.Car].Granted || rival.Lane == car.Lane) continue;
-    if (!Clash(i, other.Car)) continue;
+    if (!Clash(i, car.Turn, other.Car, rival.Turn)) continue;
     // Giving way only to a car that can go now (one held up itself would hold this one too),
     // or to one kept waiting long, which claims the junction until it can go.
-    const bool patient = rival.StoppedFor <= kPatience;
+    const bool patient = cars_[other.Car].HeldFor <= kPatience;
     if (MayGo(other.Car, other.FrontToEnd) &&
         (!patient || (ExitHasRoom(other.Car) && BoxClearFor(other.Car, node))) &&
         Outranks(other.Car, other.FrontToEnd, i, frontToEnd)) {
@@ -629,9 +665,18 @@ bool TrafficSystem::TryEnter(int i, float frontToEnd) {
   Release(i);
   c.Granted = true;
   c.BoxNode = node;
-  c.BoxExit = Network->Turns()[car.Turn].ToLane;
+  c.BoxTurn = car.Turn;
   inBox_[node].push_back(i);
   return true;
+}
+
+// Only the first car waiting in a lane asks for its way: one behind it granted a way it cannot
+// reach would hold the junction against the car in front for ever.
+bool TrafficSystem::FirstInLine(int i) const {
+  const TrafficCar& car = *cars_[i].View;
+  return std::none_of(onLane_[car.Lane].begin(), onLane_[car.Lane].end(), [&](int j) {
+    return j != i && !cars_[j].Granted && cars_[j].View->Along > car.Along;
+  });
 }
 
 void TrafficSystem::Release(int i) {
@@ -815,11 +860,12 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
   Release(i);
   const auto& lanes = Network->Lanes();
   for (int attempt = 0; attempt < kSpawnAttempts; ++attempt) {
-    const int lane = random_.Range(0, static_cast<int>(lanes.size()));
+    const int lane = draws_[i].Range(0, static_cast<int>(lanes.size()));
     const RoadNetwork::Lane& l = lanes[lane];
     if (Network->TurnsFrom(lane).empty() || l.Length < car.Length + 2 * kQueueGap) continue;
     if (spur_[static_cast<std::size_t>(l.Road)]) continue;
-    const float along = random_.Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
+    if (car.Length > kLongVehicle && IntoBends(lane)) continue;
+    const float along = draws_[i].Range(car.Length / 2 + 1, l.Length - car.Length / 2 - 1);
     const Vector3 at = l.Start + l.Direction * along;
     if (!buses_.empty()) {
       const float toBus = ToBus(at);
@@ -846,9 +892,10 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
     car.Lane = lane;
     car.OnTurn = false;
     car.Along = along;
-    car.Turn = PickTurn(lane);
+    car.Turn = PickTurn(i, lane);
     car.Speed = 0;
     car.StoppedFor = 0;
+    c.HeldFor = 0;
     c.Granted = false;
     Pose(i);
     return true;

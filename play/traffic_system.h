@@ -34,6 +34,8 @@ class TrafficSystem : public Component {
   std::vector<TrafficCar*> Cars;               // made by the scene builder; placed here
   TrafficSignalController* Signals = nullptr;  // none: every junction is unsignalled
   std::vector<BoxCollider*> Obstacles;         // the buses; inactive ones are ignored
+  // Each car draws from a stream of its own, seeded from this and its place in Cars, so one
+  // car's choices (a turn, a new place) never shift what any other car draws.
   std::uint64_t Seed = 1;
   // The height of the ground along each lane and turn, sampled with rays down once, the first
   // time a car drives there, so the cars sit on bridges and slopes; off, or without a physics,
@@ -72,8 +74,11 @@ class TrafficSystem : public Component {
     bool Solid = true;
     float SpeedFactor = 1;
     bool Granted = false;  // may drive through the junction at its lane's end
-    int BoxNode = -1;      // the junction it holds a way through
-    int BoxExit = -1;      // the lane that way leads into
+    // Seconds standing while its light lets it go (the red light's time does not count: every
+    // car at a red light waits, none of them for another's right of way).
+    float HeldFor = 0;
+    int BoxNode = -1;  // the junction it holds a way through
+    int BoxTurn = -1;  // that way: its tail may sweep the junction after it is on the lane out
     float NewSpeed = 0;
     bool Posed = false;  // its transform holds Position and Heading
     Vector3 Position;    // where Pose last put it
@@ -99,10 +104,12 @@ class TrafficSystem : public Component {
   void Move(int i, float dt);
   void Pose(int i);
   bool TryEnter(int i, float frontToEnd);
+  bool FirstInLine(int i) const;
   bool MayGo(int i, float frontToEnd) const;
   bool ExitHasRoom(int i) const;
   bool BoxClearFor(int i, int node) const;
-  bool Clash(int a, int b) const;
+  // Whether car `a` on turn `aTurn` and car `b` on `bTurn` (at the same node) may not share it.
+  bool Clash(int a, int aTurn, int b, int bTurn) const;
   bool Outranks(int a, float aFront, int b, float bFront) const;
   float LeaderGap(int i, float& leaderSpeed) const;
   static bool Inside(const Footprint& f, Vector3 p, float margin);
@@ -114,11 +121,14 @@ class TrafficSystem : public Component {
   bool OnBus(Vector3 p, float margin) const;
   std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
   float SegmentLength(const TrafficCar& car) const;
-  // A turn on from `lane`, at random; a way into a dead end only when there is no other.
-  int PickTurn(int lane);
+  // A turn on from `lane`, drawn from car `i`'s stream; a way into a dead end only when there is
+  // no other.
+  int PickTurn(int i, int lane);
   // Whether `lane` leads only into a dead end (a car park's driveway, a street that stops at
   // the river), where a car could do nothing but turn round.
   bool LeadsIntoDeadEnd(int lane) const;
+  // Whether `lane` runs to or from a bend, where a long vehicle keeps out when it can.
+  bool IntoBends(int lane) const;
   // Places the car in a free lane between `nearest` and `farthest` metres from a bus (anywhere
   // when there is none); false, and the car hidden, when no place is free.
   bool Respawn(int i, float nearest, float farthest);
@@ -134,6 +144,9 @@ class TrafficSystem : public Component {
   bool IsStraight(int turn) const;
 
   std::vector<Car> cars_;
+  // By car: its own stream of draws (its speed, its turns, its new places), kept apart from the
+  // cars' state the step reads, which it would spread over many times the memory.
+  std::vector<Random> draws_;
   std::vector<std::vector<int>> onLane_;  // cars by lane, then by turn
   std::vector<std::vector<int>> onTurn_;
   std::vector<bool> deadEnd_;  // by lane: LeadsIntoDeadEnd
@@ -149,7 +162,6 @@ class TrafficSystem : public Component {
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
   std::shared_ptr<const RoadNetwork> preparedFor_;
-  Random random_;
   Physics* physics_ = nullptr;
   std::uint64_t steps_ = 0;
   bool placed_ = false;

@@ -102,8 +102,8 @@ float DistanceToPolyline(Vector3 p, const std::vector<Vector3>& points) {
   return best;
 }
 
-class TrafficTest : public ::testing::Test {
- protected:
+// The fixture grid (or another network) with its signals, a parked bus and the traffic.
+struct TrafficTown {
   void Build(int cars, int vans, int buses, std::uint64_t seed = 1) {
     Build(std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(TownFixture(), "town.json")),
           cars, vans, buses, seed);
@@ -133,6 +133,8 @@ class TrafficTest : public ::testing::Test {
   GameObject* trafficRoot = nullptr;
   BoxCollider* busBox = nullptr;
 };
+
+class TrafficTest : public ::testing::Test, protected TrafficTown {};
 
 TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   Build(3, 1, 1);
@@ -203,6 +205,34 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   EXPECT_LE(clearing, 102);
 }
 
+// Each car draws from a stream of its own: one car more in the town (drawing its speed, its
+// place and its turns) leaves the ways the others choose as they were, and another seed changes
+// them.
+TEST(TrafficStreams, ACarsTurnsAreItsOwnWhateverTheOtherCarsDraw) {
+  auto lanesDriven = [](int cars, std::uint64_t seed) {
+    TrafficTown t;
+    t.Build(cars, 0, 0, seed);
+    std::vector<std::vector<int>> driven(3);
+    for (int step = 0; step < 900; ++step) {
+      t.world.Frame(0.1);
+      for (std::size_t k = 0; k < driven.size(); ++k) {
+        const int lane = t.traffic->Cars[k]->Lane;
+        if (driven[k].empty() || driven[k].back() != lane) driven[k].push_back(lane);
+      }
+    }
+    return driven;
+  };
+  const auto few = lanesDriven(3, 7), more = lanesDriven(12, 7), other = lanesDriven(3, 8);
+  for (std::size_t k = 0; k < few.size(); ++k) {
+    const std::size_t common = std::min(few[k].size(), more[k].size());
+    ASSERT_GT(common, 5u) << "car " << k << " hardly drove";
+    EXPECT_TRUE(
+        std::equal(few[k].begin(), few[k].begin() + static_cast<long>(common), more[k].begin()))
+        << "car " << k << " took other ways with more cars about";
+  }
+  EXPECT_NE(few, other) << "another seed, other ways";
+}
+
 // The traffic seeds the soak drives: SB_SOAK_SEEDS ("1-30", "3,7,12" or a mix) replaces the
 // default table, so a many-seed campaign is one command (docs/road_network.md).
 std::vector<std::uint64_t> SoakSeeds() {
@@ -222,9 +252,11 @@ std::vector<std::uint64_t> SoakSeeds() {
       std::fprintf(stderr, "SB_SOAK_SEEDS: not a seed or range: %s\n", item.c_str());
     }
   }
-  // Seeds 3, 5 and 6 once stood cars at the town's corners behind a junction a car had never
-  // let go of; 4 left a car turning across the oncoming stream at its line through every green.
-  if (seeds.empty()) seeds = {1, 3, 4, 5, 6};
+  // On the town, seed 3 once held a car at its line for a whole cycle behind a turning bus that
+  // had only stood longer at the red; 4 swung a bus's ends over an oncoming car at a corner; 6
+  // kept a car turning across at its line through the amber behind another turning car; 27
+  // granted the second car of a lane a way it could not reach, before the first.
+  if (seeds.empty()) seeds = {1, 3, 4, 5, 6, 27};
   return seeds;
 }
 
