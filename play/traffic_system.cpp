@@ -356,12 +356,21 @@ void TrafficSystem::Plan(int i, float dt) {
   float desired = lane.Speed * c.SpeedFactor;
   float obstacleSpeed = 0;
   float gap = LeaderGap(i, obstacleSpeed);
+  const float lookahead = v * v / (2 * kComfortBraking) + 12;
+  const float busGap = ProbeGap(i, lookahead, buses_);
 
   if (car.OnTurn) {
     if (!IsStraight(car.Turn)) desired = std::min(desired, kTurnSpeed);
   } else if (car.Turn >= 0) {
     const float frontToEnd = lane.Length - car.Along - car.Length / 2;
-    if (!c.Granted && frontToEnd < v * v / (2 * kComfortBraking) + kAskAhead) {
+    // A car kept short of its line by the bus has no way through yet: one it held would keep
+    // the junction from the others while it stands, among them the car the bus waits for.
+    const bool busBeforeLine = frontToEnd > 0 && busGap < frontToEnd;
+    if (c.Granted && busBeforeLine) {
+      Release(i);
+      c.Granted = false;
+    }
+    if (!c.Granted && !busBeforeLine && frontToEnd < v * v / (2 * kComfortBraking) + kAskAhead) {
       TryEnter(i, frontToEnd);
     }
     if (!c.Granted && frontToEnd - kStopLineBack < gap) {
@@ -374,8 +383,6 @@ void TrafficSystem::Plan(int i, float dt) {
                                             2 * kComfortBraking * std::max(0.0f, frontToEnd)));
     }
   }
-  const float lookahead = v * v / (2 * kComfortBraking) + 12;
-  const float busGap = ProbeGap(i, lookahead, buses_);
   car.BlockedByBus = busGap < gap && busGap < lookahead;
   if (busGap < gap) {
     gap = busGap;
@@ -650,6 +657,8 @@ bool TrafficSystem::TryEnter(int i, float frontToEnd) {
     // The cars behind in the same lane wait for this one anyway.
     const TrafficCar& rival = *cars_[other.Car].View;
     if (other.Car == i || cars_[other.Car].Granted || rival.Lane == car.Lane) continue;
+    // One standing for the bus cannot go, and the bus may be waiting for this car.
+    if (rival.BlockedByBus) continue;
     if (!Clash(i, car.Turn, other.Car, rival.Turn)) continue;
     // Giving way only to a car that can go now (one held up itself would hold this one too),
     // or to one kept waiting long, which claims the junction until it can go.
