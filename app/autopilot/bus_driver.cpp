@@ -16,8 +16,10 @@
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "play/player.h"
+#include "play/traffic_car.h"
 #include "play/traffic_light.h"
 #include "play/traffic_signal_controller.h"
+#include "play/traffic_system.h"
 #include "scenes/play_content.h"
 
 namespace sb {
@@ -38,6 +40,9 @@ constexpr float kBackOff = 6;            // metres backed off when stuck
 constexpr double kPatienceSeconds = 5;
 constexpr float kEdgingSpeed = 1.5f;
 constexpr float kEdgingGap = 0.8f;  // metres from the bumper: edging goes no closer
+constexpr float kFollowGap = 2;     // metres from the bumper a following bus pulls up
+// m/s: still following what is ahead, faster than edging (which keeps the wait going)
+constexpr float kFollowing = 2;
 // A wait (or a push) that stops for less than this goes on as the same one.
 constexpr double kStillBlocked = 1;
 constexpr float kInTheWay = 2.6f;  // metres from the route's centre: in the bus's way
@@ -48,9 +53,20 @@ constexpr float kTurnSpeed = 2.2f;
 constexpr float kTurnRoom = 1.2f;
 constexpr float kTurnBackLeg = 8;
 constexpr float kTurnedRound = 0.5f;  // radians from the way back that count as facing it
-constexpr float kHalfLength = 6.2f;   // centre to bumper
+// A right turn tighter than this (the sine of its angle) swings the bus's nose over the other
+// lane of the road it turns into, some 20 m from the junction's centre: a car standing there
+// (its centre within a lane's width of that lane's) is in the way, so the bus waits at its line
+// while it does, from as far back as it looks.
+constexpr float kRightTurnSine = 0.7f;
+constexpr float kSwingReach = 22;
+constexpr float kSwingHalfWidth = 2;
+constexpr float kSwingSeconds = 5;  // how long the bus's nose is over that lane
+constexpr float kRoomLook = 30;
+constexpr float kHalfLength = 6.2f;  // centre to bumper
 constexpr float kHalfWidth = 1.2f;
 constexpr float kWheelbase = 6.2f;
+// The nose is this far ahead of the rear axle the tracker measures from.
+constexpr float kAxleToNose = kHalfLength + kWheelbase / 2;
 
 using ground::Cross;
 using ground::Dot;
@@ -90,6 +106,8 @@ void BusDriver::Reset() {
   plannedAt_ = -1;
   reversing_ = false;
   parker_.Stop();
+  rightTurns_.clear();
+  traffic_ = nullptr;
 }
 
 const RoadNetwork* BusDriver::Network(World& world) {
@@ -178,7 +196,11 @@ void BusDriver::Plan(World& world, const CarController& bus, Vector3 to, Arrival
   }
   tracker_.SetPath(std::move(points), kCruise, TurningRadius(bus));
   signals_.clear();
-  if (network && route.Found) FindSignals(world, *network, route.Lanes);
+  rightTurns_.clear();
+  if (network && route.Found) {
+    FindSignals(world, *network, route.Lanes);
+    FindRightTurns(world, *network, route.Lanes);
+  }
 }
 
 const GameObject* BusDriver::Blocker(World& world, const CarController& bus, float speed,
@@ -338,6 +360,11 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
       speed = limit;
       if (limit < 0.05f) waiting_ = "a red light";
     }
+    const float room = TurnRoomLimit(std::fabs(v.Speed));
+    if (room >= 0 && room < speed) {
+      speed = room;
+      if (room < 0.05f) waiting_ = "room to turn";
+    }
   }
   const float wanted = speed;
   bool nose = false;  // standing nose to nose with something that waits too
@@ -347,13 +374,18 @@ bool BusDriver::Drive(World& world, const GameObject& target, Arrival kind) {
     if (blocker) {
       // The same wait while the thing ahead only drops out of sight for a moment (a ray past
       // its corner): a wait that began anew each time would never run out of patience.
-      if (now - blockedAt_ > kStillBlocked) blockedSince_ = now;
+      // Patience runs out only while the bus stands: behind a car that drives on it follows.
+      if (now - blockedAt_ > kStillBlocked || std::fabs(v.Speed) > kFollowing) {
+        blockedSince_ = now;
+      }
       blockedAt_ = now;
       // After a while edge on at walking pace (a car that waits for the bus may stand beside
       // its way rather than on it), but not into the thing itself.
       const bool patient = now - blockedSince_ < kPatienceSeconds;
       const bool touching = gap < kEdgingGap;
-      speed = patient || touching ? 0.0f : std::min(speed, kEdgingSpeed);
+      // Until then, follow: no faster than lets the bus pull up a little short of it.
+      const float follow = std::sqrt(2 * PathTracker::kBraking * std::max(0.0f, gap - kFollowGap));
+      speed = touching ? 0.0f : std::min(speed, patient ? follow : kEdgingSpeed);
       nose = touching && now - blockedSince_ > 2 * kPatienceSeconds;
       waiting_ = (patient ? "" : "edging past ") + blocker->Path();
     }
@@ -454,14 +486,59 @@ void BusDriver::FindSignals(World& world, const RoadNetwork& network,
 }
 
 float BusDriver::SignalLimit(float speed) {
-  // The nose is this far ahead of the rear axle the tracker measures from.
-  constexpr float kAxleToNose = kHalfLength + kWheelbase / 2;
   for (const Signal& s : signals_) {
     const float toLine = s.Along - (tracker_.Progress() + kAxleToNose);
     if (toLine < -0.5f) continue;
     return PathTracker::SignalSpeed(s.Light->State, toLine, speed);
   }
   return -1;
+}
+
+void BusDriver::FindRightTurns(World& world, const RoadNetwork& network,
+                               const std::vector<int>& lanes) {
+  for (std::size_t k = 0; k + 1 < lanes.size(); ++k) {
+    const RoadNetwork::Lane& in = network.Lanes()[static_cast<std::size_t>(lanes[k])];
+    const RoadNetwork::Lane& out = network.Lanes()[static_cast<std::size_t>(lanes[k + 1])];
+    const RoadNetwork::Node& node = network.Nodes()[static_cast<std::size_t>(in.To)];
+    // A bend's lanes run on to its node: only a junction's mouth leaves the bus a line.
+    if (out.From != in.To || node.Kind != RoadNetwork::NodeKind::Junction) continue;
+    if (Cross(in.Direction, out.Direction) > -kRightTurnSine) continue;
+    const Vector3 line = Flat(in.End);
+    if (tracker_.DistanceFromPathAhead(line, 1e9f) > kLineOnPath) continue;
+    RightTurn turn{tracker_.AlongOf(line), Flat(node.Position), {}};
+    for (const RoadNetwork::Lane& lane : network.Lanes()) {
+      if (lane.Road == out.Road && lane.To == in.To) {
+        turn.Oncoming.emplace_back(Flat(lane.End), Unit(lane.Direction));
+      }
+    }
+    if (!turn.Oncoming.empty()) rightTurns_.push_back(std::move(turn));
+  }
+  if (!rightTurns_.empty()) traffic_ = world.FindObjectOfType<TrafficSystem>();
+}
+
+float BusDriver::TurnRoomLimit(float speed) const {
+  if (!traffic_) return -1;
+  for (const RightTurn& turn : rightTurns_) {
+    const float toLine = turn.Along - (tracker_.Progress() + kAxleToNose);
+    if (toLine < -0.5f) continue;
+    if (toLine > kRoomLook || SwingClear(turn)) return -1;
+    return PathTracker::SignalSpeed(TrafficLight::Colour::Red, toLine, speed);
+  }
+  return -1;
+}
+
+bool BusDriver::SwingClear(const RightTurn& turn) const {
+  for (const TrafficCar* car : traffic_->Cars) {
+    if (!car->Object().ActiveInHierarchy()) continue;
+    const Vector3 at = Flat(car->GetTransform().Position());
+    for (const auto& [end, direction] : turn.Oncoming) {
+      const float before = -Dot(at - turn.Node, direction);  // short of the junction's centre
+      // A car on its way there arrives while the bus is still turning.
+      if (before < 0 || before > kSwingReach + car->Speed * kSwingSeconds) continue;
+      if (std::fabs(Cross(direction, at - end)) < kSwingHalfWidth) return false;
+    }
+  }
+  return true;
 }
 
 float BusDriver::Room(World& world, const CarController& bus, bool ahead, int corner) const {

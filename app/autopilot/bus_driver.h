@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autopilot/bay_parker.h"
 #include "app/autopilot/body_colliders.h"
@@ -15,6 +17,7 @@ class CarController;
 class GameObject;
 class RoadNetwork;
 class TrafficLight;
+class TrafficSystem;
 class World;
 
 // Drives the player's bus with its controls only (pedals, steering, gear lever), the way the
@@ -96,6 +99,20 @@ class BusDriver {
   // The speed the next light on the route allows (negative: no limit), for progress lines.
   float SignalLimit(float speed);
   std::vector<Signal> signals_;
+  // A right turn on the route: the bus's nose swings over the first metres of the other lane
+  // of the road it turns into, so it waits at its line while a car stands or comes there.
+  struct RightTurn {
+    float Along = 0;  // where its stop line is on the path
+    Vector3 Node;     // the junction's centre
+    // The lanes into the junction from the road it turns into: where they end, which way.
+    std::vector<std::pair<Vector3, Vector3>> Oncoming;
+  };
+  void FindRightTurns(World& world, const RoadNetwork& network, const std::vector<int>& lanes);
+  // The speed the room for the next right turn allows (negative: no limit).
+  float TurnRoomLimit(float speed) const;
+  bool SwingClear(const RightTurn& turn) const;
+  std::vector<RightTurn> rightTurns_;
+  const TrafficSystem* traffic_ = nullptr;
   enum class TurnPhase { None, Forward, Reverse };
   TurnPhase turn_ = TurnPhase::None;
   bool turnLeft_ = false;
