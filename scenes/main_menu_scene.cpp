@@ -497,6 +497,8 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
 // with a margin inside the card.
 constexpr float kSettingsX = 300;
 constexpr float kRowX[] = {kSettingsX - 420, kSettingsX, kSettingsX + 420};
+// A row of two stands in the middle of the card, as in the level's settings.
+constexpr float kPairX[] = {kSettingsX - 210, kSettingsX + 210};
 constexpr Vector2 kSettingSize{360, 120};
 constexpr Vector2 kTabSize{360, 110};
 // Each row's label stands clear of the highlight round the row under it.
@@ -548,12 +550,12 @@ Text& AddRowLabel(GameObject& page, std::string name, std::string text, float y)
 void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
   AddRowLabel(page, "SoundLabel", "Sound", kFirstLabelY);
-  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kRowX[0], kFirstRowY}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kRowX[0], kFirstRowY}, kSettingSize,
+  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kPairX[0], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kPairX[0], kFirstRowY}, kSettingSize,
                              kChoice, Icon::Sound),
         "SetSound", "1", [m] { m->SetSound(1); });
-  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kRowX[1], kFirstRowY}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kRowX[1], kFirstRowY}, kSettingSize,
+  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kPairX[1], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kPairX[1], kFirstRowY}, kSettingSize,
                              kChoice, Icon::SoundOff),
         "SetSound", "0", [m] { m->SetSound(0); });
   struct Toggle {
@@ -617,7 +619,7 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
       {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow", Icon::Right},
   };
   for (int i = 0; i < 2; ++i) {
-    const Vector2 at{kRowX[i], kSecondRowY};
+    const Vector2 at{kPairX[i], kSecondRowY};
     menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kSettingSize, false);
     Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kSettingSize, kChoice,
                                sides[i].Icon),
