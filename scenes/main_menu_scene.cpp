@@ -354,8 +354,9 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
 }
 
 void MainMenuScene::AddBuyOptions(GameObject& panel, MainMenu& menu) {
+  // Under the stats card, as wide as it and edge to edge with it.
   GameObject& popup =
-      UiBuilder::AddCard(panel, "BuyOptionsPopup", {620, -300}, {620, 400}, UiPalette::Raised);
+      UiBuilder::AddCard(panel, "BuyOptionsPopup", {650, -300}, {600, 400}, UiPalette::Raised);
   menu.BuyOptionsPopup = &popup;
   Text& priceLabel = UiBuilder::AddLabel(popup, "BusPriceLabel", "Price", {-150, 135}, {240, 70});
   priceLabel.Icon = Icon::Lock;
@@ -365,10 +366,10 @@ void MainMenuScene::AddBuyOptions(GameObject& panel, MainMenu& menu) {
   menu.BusPriceText->Color = UiPalette::Coin;
   menu.BusPriceText->Icon = Icon::Coin;
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-150, 10}, {270, 120},
+  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-145, 10}, {260, 120},
                              UiPalette::Go, Icon::Cart),
         "OnBuyBusWithCoinsButtonClicked", "", [m] { m->OnBuyBusWithCoinsButtonClicked(); });
-  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try", {150, 10}, {270, 120}, kChoice,
+  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try", {145, 10}, {260, 120}, kChoice,
                              Icon::Video),
         "OnTryBusWithVAButtonClicked", "", [m] { m->OnTryBusWithVAButtonClicked(); });
   Bound(UiBuilder::AddButton(popup, "BusBuyCloseButton", "Close", {0, -125}, {270, 100}, kBack,

@@ -682,21 +682,22 @@ void BuildResults(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnRateUsButtonClick, kCentre, kResultsButton);
   b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kResultsX, -340}, "OnCloseFeedbackButtonClick",
        &PlaySceneUI::OnCloseFeedbackButtonClick, kCentre, kResultsButton);
-  ui.DoubleRewardPanel =
-      &b.Element("DoubleRewardPanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
+  // A margin round the words and the multiplier, which stood against the card's top edge.
+  ui.DoubleRewardPanel = &b.Element("DoubleRewardPanel", result, kCentre, {kUnder.x, kUnder.y - 20},
+                                    {kResultsWidth, 520}, false);
   UiBuilder::AddPlate(*ui.DoubleRewardPanel, UiPalette::Panel);  // "no, thanks" is raised
   UiBuilder::PopIn(*ui.DoubleRewardPanel);
-  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 180}, {kResultsWidth - 60, 80},
+  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 190}, {kResultsWidth - 60, 80},
                "Watch a video to multiply\nyour level reward")
       .Color = UiPalette::Muted;
-  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 92}, {300, 100});
+  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 100}, {300, 100});
   Text& multiplier = ui.WatchAdText->AddComponent<Text>("2X");
   multiplier.FontSize = 88;
   multiplier.Face = Text::FontFace::Bold;
   multiplier.Color = UiPalette::Coin;
   b.Op("GetRewardButton", *ui.DoubleRewardPanel, {0, -25}, "OnGetRewardClick",
        &PlaySceneUI::OnGetRewardClick, kCentre, kResultsButton);
-  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {0, -160}, "OnCloseDoubleRewardPanel",
+  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {0, -165}, "OnCloseDoubleRewardPanel",
        &PlaySceneUI::OnCloseDoubleRewardPanel, kCentre, kResultsButton);
   ui.LevelCompletePanel =
       &b.Element("LevelCompletePanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
