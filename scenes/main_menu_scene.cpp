@@ -503,33 +503,44 @@ constexpr float kPairX[] = {kSettingsX - 210, kSettingsX + 210};
 constexpr Vector2 kSettingSize{360, 120};
 constexpr Vector2 kTabSize{360, 110};
 // Each row's label stands clear of the highlight round the row under it.
-constexpr float kFirstRowY = 50;
-constexpr float kFirstLabelY = 150;
-constexpr float kSecondRowY = -170;
-constexpr float kSecondLabelY = -70;
+constexpr float kTabY = 210;
+constexpr float kFirstRowY = 10;
+constexpr float kFirstLabelY = 110;
+constexpr float kSecondRowY = -210;
+constexpr float kSecondLabelY = -110;
 
 void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kOverlay, false);
   menu.SettingsPanel = &panel;
-  AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings, kSettingsX);
-  UiBuilder::AddCard(panel, "SettingsCard", {kSettingsX, 20}, {1300, 620});
   const char* tabs[] = {"Sound", "Controls", "Graphics"};
   const char* tabIcons[] = {Icon::Sound, Icon::Buttons, Icon::Graphics};
   const char* pages[] = {"SoundSettingsPage", "ControlSettingsPage", "GraphicsSettingsPage"};
+  // Each page has its card, as tall as its rows: the graphics page's one row left the lower half
+  // of a shared card bare. The pages come before the tabs, so the tabs lie on the card.
+  // The title stands on the card, as in the level's settings, up to the top right banner's slot.
+  constexpr float kCardTop = 440;
+  const float cardBottoms[] = {-330, -330, -100};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& page = canvas.GetWorld().CreateObject(pages[i], &panel);
+    page.AddComponent<RectTransform>().Stretch();
+    const float bottom = cardBottoms[i];
+    UiBuilder::AddCard(page, std::string(tabs[i]) + "SettingsCard",
+                       {kSettingsX, (kCardTop + bottom) / 2}, {1300, kCardTop - bottom});
+    page.SetActive(i == 0);
+    menu.SettingTypes.push_back(&page);
+  }
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{kRowX[i], 250};
+    const Vector2 at{kRowX[i], kTabY};
     menu.SettingsButtonGlow.push_back(
         &AddGlow(panel, std::string(tabs[i]) + "TabGlow", at, kTabSize, i == 0));
     Bound(UiBuilder::AddButton(panel, std::string(tabs[i]) + "TabButton", tabs[i], at, kTabSize,
                                kChoice, tabIcons[i]),
           "OnSettingsTypeButtonClick", std::to_string(i),
           [m, i] { m->OnSettingsTypeButtonClick(i); });
-    GameObject& page = canvas.GetWorld().CreateObject(pages[i], &panel);
-    page.AddComponent<RectTransform>().Stretch();
-    page.SetActive(i == 0);
-    menu.SettingTypes.push_back(&page);
   }
+  UiBuilder::AddTitle(panel, "SettingsTitle", "Settings", {kSettingsX, 365}, {900, 100}).Icon =
+      Icon::Settings;
   AddSoundPage(*menu.SettingTypes[0], menu);
   AddControlsPage(*menu.SettingTypes[1], menu);
   AddGraphicsPage(*menu.SettingTypes[2], menu);
