@@ -109,10 +109,10 @@ void ConsentCheck::OnConsentInfoUpdated(bool failed) {
   const ConsentStatus status = consent ? consent->Status() : ConsentStatus::Unknown;
   switch (status) {
     case ConsentStatus::NotRequired:
-      SetActive(Non_EEA_And_Unknown_RegionPrivacyHolder, true);
+      ShowNotice(Non_EEA_And_Unknown_RegionPrivacyHolder);
       return;
     case ConsentStatus::Required:
-      SetActive(EEA_Region_AskingForConsentHolder, true);
+      ShowNotice(EEA_Region_AskingForConsentHolder);
       return;
     case ConsentStatus::Obtained:
       // Consent was given before although our own keys do not say so (they were cleared, or
@@ -123,6 +123,12 @@ void ConsentCheck::OnConsentInfoUpdated(bool failed) {
       break;
   }
   InitializeAdsAndProceed(ConsentStatus::NotRequired);
+}
+
+// The notice's card is see-through, so the checking card under it showed as a stray box.
+void ConsentCheck::ShowNotice(GameObject* notice) {
+  SetActive(CheckingHolder, false);
+  SetActive(notice, true);
 }
 
 void ConsentCheck::Non_EEA_AgreedAndProceed() {

@@ -31,6 +31,8 @@ class ConsentCheck : public Component {
   GameObject* Non_EEA_And_Unknown_RegionPrivacyHolder = nullptr;
   GameObject* EEA_Region_AskingForConsentHolder = nullptr;
   GameObject* NoInternetPopup = nullptr;
+  // "Checking your privacy settings…": shown until a notice takes its place.
+  GameObject* CheckingHolder = nullptr;
   float TimeToLoadNextScene = 5;
 
   // Bound to the notices' buttons.
@@ -52,6 +54,7 @@ class ConsentCheck : public Component {
   void CheckForConsent();
   void OnConsentInfoUpdated(bool failed);
   void InitializeAdsAndProceed(ConsentStatus status);
+  void ShowNotice(GameObject* notice);
   Coroutine LoadNextSceneCo();
   bool IsInternetReachable() const;
 

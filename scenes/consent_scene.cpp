@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/interface_art.h"
 #include "scenes/ui_builder.h"
@@ -151,10 +152,13 @@ void ConsentScene::AddGate(World& world) {
       UiBuilder::AddTitle(privacy, "GameTitle", "School Bus Driving", {0, 440}, {960, 120});
   title.Color = UiPalette::Trim;
   title.Icon = Icon::Bus;
+  GameObject& checkingHolder = world.CreateObject("CheckingHolder", &privacy);
+  checkingHolder.AddComponent<RectTransform>().Stretch();
+  gate.CheckingHolder = &checkingHolder;
   GameObject& checking =
-      UiBuilder::AddCard(privacy, "CheckingCard", {0, 0}, {900, 140}, UiPalette::Panel);
+      UiBuilder::AddCard(checkingHolder, "CheckingCard", {0, 0}, {900, 140}, UiPalette::Panel);
   checking.GetComponent<Image>()->RaycastTarget = false;
-  UiBuilder::AddLabel(privacy, "CheckingText", "Checking your privacy settings…", {0, 0},
+  UiBuilder::AddLabel(checkingHolder, "CheckingText", "Checking your privacy settings…", {0, 0},
                       {860, 100})
       .Icon = Icon::Privacy;
 

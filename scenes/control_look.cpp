@@ -146,6 +146,10 @@ DashboardGauges& ControlLook::Dashboard(GameObject& controls) {
   Text& unit = Readout(dash, "DashboardSpeedUnit", {-110, -54}, {240, 40}, "km/h", 28);
   unit.Color = UiPalette::Muted;
   unit.Align = Text::Alignment::Right;
+  // A speedometer's face at the plate's left end, which the number, kept right, left bare.
+  Text& dial = Readout(dash, "DashboardSpeedIcon", {-200, 0}, {80, 80}, "", 56);
+  dial.Icon = Icon::Gauge;
+  dial.Color = UiPalette::Muted;
   Plate(dash, "DashboardGearFrame", kCentre, {150, 0}, {130, 130}, UiPalette::Raised);
   Text& gear = Readout(dash, "DashboardGearText", {150, 10}, {120, 90}, "N", 72);
   gear.Face = Text::FontFace::Mono;

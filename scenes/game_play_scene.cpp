@@ -1,8 +1,11 @@
 #include "scenes/game_play_scene.h"
 
+#include <optional>
+
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/icon.h"
 #include "scenes/play_content.h"
 #include "scenes/play_content_cache.h"
 #include "scenes/play_interface_builder.h"
@@ -39,6 +42,16 @@ const LevelDataFile::Level* ChosenLevel(World& world, const LevelDataFile& level
   return list && index < list->size() ? &(*list)[index] : nullptr;
 }
 
+// A parking or multistorey level's title and instruction: their openings show no instruction
+// panel (a passenger level's does), so the interface shows them as a brief.
+std::optional<PlayInterfaceBuilder::Brief> BriefOf(World& world, const LevelDataFile& levels) {
+  const GameManager* gm = GameManager::Instance(world);
+  const auto* chosen = ChosenLevel(world, levels);
+  if (!gm || gm->IsPassengerMode || !chosen || chosen->Instruction.empty()) return std::nullopt;
+  return PlayInterfaceBuilder::Brief{chosen->Title, chosen->Instruction,
+                                     gm->IsMultistoreyMode ? Icon::Building : Icon::Parking};
+}
+
 }  // namespace
 
 std::filesystem::path GamePlayScene::LevelsFile(World& world) {
@@ -56,7 +69,7 @@ void GamePlayScene::Build(World& world) {
     world.LoadScene("MainMenu");
     return;
   }
-  PlaySceneUI& ui = PlayInterfaceBuilder::Build(world);
+  PlaySceneUI& ui = PlayInterfaceBuilder::Build(world, BriefOf(world, content.Levels));
   PlayWorldBuilder::Build(world, ui, content);
 }
 

@@ -354,8 +354,9 @@ void MainMenuScene::AddStatBars(GameObject& panel, MainMenu& menu) {
 }
 
 void MainMenuScene::AddBuyOptions(GameObject& panel, MainMenu& menu) {
+  // Under the stats card, as wide as it and edge to edge with it.
   GameObject& popup =
-      UiBuilder::AddCard(panel, "BuyOptionsPopup", {620, -300}, {620, 400}, UiPalette::Raised);
+      UiBuilder::AddCard(panel, "BuyOptionsPopup", {650, -300}, {600, 400}, UiPalette::Raised);
   menu.BuyOptionsPopup = &popup;
   Text& priceLabel = UiBuilder::AddLabel(popup, "BusPriceLabel", "Price", {-150, 135}, {240, 70});
   priceLabel.Icon = Icon::Lock;
@@ -365,10 +366,10 @@ void MainMenuScene::AddBuyOptions(GameObject& panel, MainMenu& menu) {
   menu.BusPriceText->Color = UiPalette::Coin;
   menu.BusPriceText->Icon = Icon::Coin;
   MainMenu* m = &menu;
-  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-150, 10}, {270, 120},
+  Bound(UiBuilder::AddButton(popup, "BuyBusWithCoinsButton", "Buy", {-145, 10}, {260, 120},
                              UiPalette::Go, Icon::Cart),
         "OnBuyBusWithCoinsButtonClicked", "", [m] { m->OnBuyBusWithCoinsButtonClicked(); });
-  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try", {150, 10}, {270, 120}, kChoice,
+  Bound(UiBuilder::AddButton(popup, "TryBusWithVAButton", "Try", {145, 10}, {260, 120}, kChoice,
                              Icon::Video),
         "OnTryBusWithVAButtonClicked", "", [m] { m->OnTryBusWithVAButtonClicked(); });
   Bound(UiBuilder::AddButton(popup, "BusBuyCloseButton", "Close", {0, -125}, {270, 100}, kBack,
@@ -497,36 +498,49 @@ GameObject& MainMenuScene::AddLevelPanel(GameObject& canvas, MainMenu& menu,
 // with a margin inside the card.
 constexpr float kSettingsX = 300;
 constexpr float kRowX[] = {kSettingsX - 420, kSettingsX, kSettingsX + 420};
+// A row of two stands in the middle of the card, as in the level's settings.
+constexpr float kPairX[] = {kSettingsX - 210, kSettingsX + 210};
 constexpr Vector2 kSettingSize{360, 120};
 constexpr Vector2 kTabSize{360, 110};
 // Each row's label stands clear of the highlight round the row under it.
-constexpr float kFirstRowY = 50;
-constexpr float kFirstLabelY = 150;
-constexpr float kSecondRowY = -170;
-constexpr float kSecondLabelY = -70;
+constexpr float kTabY = 210;
+constexpr float kFirstRowY = 10;
+constexpr float kFirstLabelY = 110;
+constexpr float kSecondRowY = -210;
+constexpr float kSecondLabelY = -110;
 
 void MainMenuScene::AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "SettingsPanel", kOverlay, false);
   menu.SettingsPanel = &panel;
-  AddTitle(panel, "SettingsTitle", "Settings", Icon::Settings, kSettingsX);
-  UiBuilder::AddCard(panel, "SettingsCard", {kSettingsX, 20}, {1300, 620});
   const char* tabs[] = {"Sound", "Controls", "Graphics"};
   const char* tabIcons[] = {Icon::Sound, Icon::Buttons, Icon::Graphics};
   const char* pages[] = {"SoundSettingsPage", "ControlSettingsPage", "GraphicsSettingsPage"};
+  // Each page has its card, as tall as its rows: the graphics page's one row left the lower half
+  // of a shared card bare. The pages come before the tabs, so the tabs lie on the card.
+  // The title stands on the card, as in the level's settings, up to the top right banner's slot.
+  constexpr float kCardTop = 440;
+  const float cardBottoms[] = {-330, -330, -100};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& page = canvas.GetWorld().CreateObject(pages[i], &panel);
+    page.AddComponent<RectTransform>().Stretch();
+    const float bottom = cardBottoms[i];
+    UiBuilder::AddCard(page, std::string(tabs[i]) + "SettingsCard",
+                       {kSettingsX, (kCardTop + bottom) / 2}, {1300, kCardTop - bottom});
+    page.SetActive(i == 0);
+    menu.SettingTypes.push_back(&page);
+  }
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at{kRowX[i], 250};
+    const Vector2 at{kRowX[i], kTabY};
     menu.SettingsButtonGlow.push_back(
         &AddGlow(panel, std::string(tabs[i]) + "TabGlow", at, kTabSize, i == 0));
     Bound(UiBuilder::AddButton(panel, std::string(tabs[i]) + "TabButton", tabs[i], at, kTabSize,
                                kChoice, tabIcons[i]),
           "OnSettingsTypeButtonClick", std::to_string(i),
           [m, i] { m->OnSettingsTypeButtonClick(i); });
-    GameObject& page = canvas.GetWorld().CreateObject(pages[i], &panel);
-    page.AddComponent<RectTransform>().Stretch();
-    page.SetActive(i == 0);
-    menu.SettingTypes.push_back(&page);
   }
+  UiBuilder::AddTitle(panel, "SettingsTitle", "Settings", {kSettingsX, 365}, {900, 100}).Icon =
+      Icon::Settings;
   AddSoundPage(*menu.SettingTypes[0], menu);
   AddControlsPage(*menu.SettingTypes[1], menu);
   AddGraphicsPage(*menu.SettingTypes[2], menu);
@@ -548,12 +562,12 @@ Text& AddRowLabel(GameObject& page, std::string name, std::string text, float y)
 void MainMenuScene::AddSoundPage(GameObject& page, MainMenu& menu) {
   MainMenu* m = &menu;
   AddRowLabel(page, "SoundLabel", "Sound", kFirstLabelY);
-  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kRowX[0], kFirstRowY}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kRowX[0], kFirstRowY}, kSettingSize,
+  menu.SoundOnGlow = &AddGlow(page, "SoundOnGlow", {kPairX[0], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOnButton", "On", {kPairX[0], kFirstRowY}, kSettingSize,
                              kChoice, Icon::Sound),
         "SetSound", "1", [m] { m->SetSound(1); });
-  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kRowX[1], kFirstRowY}, kSettingSize, false);
-  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kRowX[1], kFirstRowY}, kSettingSize,
+  menu.SoundOffGlow = &AddGlow(page, "SoundOffGlow", {kPairX[1], kFirstRowY}, kSettingSize, false);
+  Bound(UiBuilder::AddButton(page, "SoundOffButton", "Off", {kPairX[1], kFirstRowY}, kSettingSize,
                              kChoice, Icon::SoundOff),
         "SetSound", "0", [m] { m->SetSound(0); });
   struct Toggle {
@@ -617,7 +631,7 @@ void MainMenuScene::AddControlsPage(GameObject& page, MainMenu& menu) {
       {"RightControlButton", "Right", &MainMenu::RightControlGlow, "RightControlGlow", Icon::Right},
   };
   for (int i = 0; i < 2; ++i) {
-    const Vector2 at{kRowX[i], kSecondRowY};
+    const Vector2 at{kPairX[i], kSecondRowY};
     menu.*sides[i].Glow = &AddGlow(page, sides[i].GlowName, at, kSettingSize, false);
     Bound(UiBuilder::AddButton(page, sides[i].Name, sides[i].Label, at, kSettingSize, kChoice,
                                sides[i].Icon),

@@ -38,13 +38,15 @@ namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kButton{360, 110};
-constexpr Color kControlColor = ControlLook::kKey;
 constexpr Color kGlowColor = UiPalette::Glow;
 constexpr Color kBackdrop = UiPalette::Dim;
 constexpr Color kResultsVeil{UiPalette::Dim.r, UiPalette::Dim.g, UiPalette::Dim.b, 0.45f};
 // The results and the popups stand right of the big banner the ads show at the bottom left.
 constexpr float kPopupX = 180;
 constexpr Vector2 kDoorPrompt = ControlLook::kDoorPrompt;
+constexpr Vector2 kEngineStartAt{0, -230};
+// A level's brief: under the indicator keys, over the roof of the bus the chase view shows.
+constexpr Vector2 kBriefAt{0, 185};
 
 enum class Tone { Go, Stop, Choice, Quiet };
 
@@ -298,8 +300,9 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.MiniMapUI = &b.Element("MiniMapUI", *ui.PlayPanel, {0, 1}, {200, -280}, {320, 320}, false);
 
   ui.MobileDragPanel = &b.Element("MobileDragPanel", canvas, kCentre, {0, 100}, {1000, 500}, false);
-  ui.EngineStartButton = &b.Op("EngineStartButton", canvas, {0, -230}, "OnEngineStartButtonClick",
-                               &PlaySceneUI::OnEngineStartButtonClick, kCentre, {480, 130});
+  ui.EngineStartButton =
+      &b.Op("EngineStartButton", canvas, kEngineStartAt, "OnEngineStartButtonClick",
+            &PlaySceneUI::OnEngineStartButtonClick, kCentre, {480, 130});
   ui.EngineStartButton->SetActive(false);
   UiBuilder::PopIn(*ui.EngineStartButton);
   ui.AnimatedHandForEngine = &b.Hand("AnimatedHandForEngine", *ui.EngineStartButton, {200, -70});
@@ -371,6 +374,16 @@ void BuildFlow(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnAutoParkYesButtonClick);
   b.Op("SkipAutoParkButton", *ui.AutoParkPanel, {kPopupX + 190, -80}, "OnSkipAutoParkButtonClick",
        &PlaySceneUI::OnSkipAutoParkButtonClick);
+}
+
+// The brief of a parking or multistorey level, in the look of the instruction card: on the
+// engine-start button, whose rules show and hide it, under the indicator keys and low enough
+// to leave most of the bus in sight.
+void BuildBrief(Ui& b, const PlayInterfaceBuilder::Brief& brief) {
+  GameObject& card =
+      b.Card("LevelBriefCard", *b.ui.EngineStartButton, kBriefAt - kEngineStartAt, {1400, 190});
+  b.Title("LevelBriefTitle", card, {0, 45}, brief.Title, brief.Icon, {1300, 80}).FontSize = 60;
+  b.SizedLabel("LevelBriefText", card, {0, -42}, {1300, 90}, brief.Instruction).FontSize = 36;
 }
 
 RectTransform& RectOf(Component& widget) {
@@ -669,21 +682,22 @@ void BuildResults(Ui& b, GameObject& canvas) {
        &PlaySceneUI::OnRateUsButtonClick, kCentre, kResultsButton);
   b.Op("CloseFeedbackButton", *ui.FeedbackPanel, {kResultsX, -340}, "OnCloseFeedbackButtonClick",
        &PlaySceneUI::OnCloseFeedbackButtonClick, kCentre, kResultsButton);
-  ui.DoubleRewardPanel =
-      &b.Element("DoubleRewardPanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
+  // A margin round the words and the multiplier, which stood against the card's top edge.
+  ui.DoubleRewardPanel = &b.Element("DoubleRewardPanel", result, kCentre, {kUnder.x, kUnder.y - 20},
+                                    {kResultsWidth, 520}, false);
   UiBuilder::AddPlate(*ui.DoubleRewardPanel, UiPalette::Panel);  // "no, thanks" is raised
   UiBuilder::PopIn(*ui.DoubleRewardPanel);
-  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 180}, {kResultsWidth - 60, 80},
+  b.SizedLabel("DoubleRewardMessage", *ui.DoubleRewardPanel, {0, 190}, {kResultsWidth - 60, 80},
                "Watch a video to multiply\nyour level reward")
       .Color = UiPalette::Muted;
-  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 92}, {300, 100});
+  ui.WatchAdText = &b.Element("WatchAdText", *ui.DoubleRewardPanel, kCentre, {0, 100}, {300, 100});
   Text& multiplier = ui.WatchAdText->AddComponent<Text>("2X");
   multiplier.FontSize = 88;
   multiplier.Face = Text::FontFace::Bold;
   multiplier.Color = UiPalette::Coin;
   b.Op("GetRewardButton", *ui.DoubleRewardPanel, {0, -25}, "OnGetRewardClick",
        &PlaySceneUI::OnGetRewardClick, kCentre, kResultsButton);
-  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {0, -160}, "OnCloseDoubleRewardPanel",
+  b.Op("CloseDoubleRewardButton", *ui.DoubleRewardPanel, {0, -165}, "OnCloseDoubleRewardPanel",
        &PlaySceneUI::OnCloseDoubleRewardPanel, kCentre, kResultsButton);
   ui.LevelCompletePanel =
       &b.Element("LevelCompletePanel", result, kCentre, kUnder, {kResultsWidth, 480}, false);
@@ -698,7 +712,7 @@ void BuildResults(Ui& b, GameObject& canvas) {
 
 }  // namespace
 
-PlaySceneUI& PlayInterfaceBuilder::Build(World& world) {
+PlaySceneUI& PlayInterfaceBuilder::Build(World& world, const std::optional<Brief>& brief) {
   GameObject& canvas = world.CreateObject("PlayCanvas");
   canvas.AddComponent<Canvas>();
   canvas.AddComponent<RectTransform>().Stretch();
@@ -706,6 +720,7 @@ PlaySceneUI& PlayInterfaceBuilder::Build(World& world) {
   Ui b{world, ui};
   BuildControls(b, canvas);
   BuildFlow(b, canvas);
+  if (brief) BuildBrief(b, *brief);
   BuildSettings(b, canvas);
   BuildResults(b, canvas);
   ui.FadeInOutCanvas = &b.Element("FadeInOutCanvas", canvas, kCentre, {0, 0}, {1920, 1080}, false);

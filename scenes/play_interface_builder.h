@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace sb {
 
 class GameObject;
@@ -11,8 +14,17 @@ class World;
 // them, each button bound to its operation.
 class PlayInterfaceBuilder {
  public:
+  // What a level asks of the player, for the levels whose opening shows no instruction panel
+  // (parking and multistorey): shown on a card over the engine-start button, so it goes with
+  // that button once the engine runs.
+  struct Brief {
+    std::string Title;
+    std::string Instruction;
+    const char* Icon = nullptr;  // the mode's, as on its card in the menu
+  };
+
   // Creates the canvas with its PlaySceneUI and fills in the component's interface fields.
-  static PlaySceneUI& Build(World& world);
+  static PlaySceneUI& Build(World& world, const std::optional<Brief>& brief = std::nullopt);
 };
 
 }  // namespace sb

@@ -88,6 +88,13 @@ TEST(BannerLayout, NothingInTheMenuLiesUnderItsBanners) {
   EXPECT_EQ(g.UnderBanners({"LoadingFillBar"}), Names{}) << "loading bar";
   ASSERT_TRUE(g.WaitActive("PlayButtonOnBusSelection", 8));
   EXPECT_EQ(Settled(g), Names{}) << "bus selection";
+  ASSERT_TRUE(g.Press("OnBusSelectionRightArrowButtonClicked"));
+  ASSERT_TRUE(g.IsActive("BuyOptionsPopup"));
+  EXPECT_EQ(Settled(g), Names{}) << "a bus for sale";
+  EXPECT_FALSE(Overlap(g.Find("BuyOptionsPopup")->GetComponent<RectTransform>()->CanvasRect(),
+                       g.Find("BusStatsCard")->GetComponent<RectTransform>()->CanvasRect()))
+      << "the price card over the stats";
+  ASSERT_TRUE(g.Press("OnBusSelectionLeftArrowButtonClicked"));
   ASSERT_TRUE(g.Press("OnBusSelectionPlayClick"));
   EXPECT_EQ(Settled(g), Names{}) << "mode selection";
   ASSERT_TRUE(g.Press("OnModeSelectionClick", "0"));

@@ -19,6 +19,8 @@
 #include "platform/vehicle/hold_widget.h"
 #include "play/brake_sound.h"
 #include "play/glide.h"
+#include "play/level_handler.h"
+#include "play/parking_level_data.h"
 #include "play/passenger_level_data.h"
 #include "play/passenger_move.h"
 #include "play/player.h"
@@ -132,6 +134,42 @@ TEST(ControlLayout, NoOnScreenControlOverlapsAnotherInAnyTypeOrSide) {
       }
     }
   }
+}
+
+// A parking or multistorey level opens with its title and what the player must do on a card
+// (their rules show no instruction panel, a passenger level's does), clear of the keys and the
+// engine-start button around it; the card goes with that button once the engine runs.
+TEST(OpeningBrief, ParkingAndMultistoreyLevelsSayWhatToDoUntilTheEngineStarts) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+    g.OpenLevel(mode, 1);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(g.WaitActive("EngineStartButton", 30));
+    ASSERT_TRUE(g.RunUntil([&] { return !g.IsActive("LoadingPanel"); }, 5));
+    g.Run(0.5);
+    ASSERT_TRUE(g.IsActive("LevelBriefCard"));
+    const auto* handler = g.GetWorld().FindObjectOfType<LevelHandler>();
+    ASSERT_TRUE(handler && handler->ParkingLevelData);
+    EXPECT_EQ(g.TextOf("LevelBriefTitle"), handler->ParkingLevelData->Object().Name());
+    EXPECT_EQ(g.TextOf("LevelBriefText"), handler->ParkingLevelData->LevelInstruction);
+    EXPECT_FALSE(handler->ParkingLevelData->LevelInstruction.empty());
+    const Rect card = g.Find("LevelBriefCard")->GetComponent<RectTransform>()->CanvasRect();
+    for (const char* other :
+         {"LeftIndicatorButton", "HazardButton", "RightIndicatorButton", "EngineStartButton"}) {
+      const Rect r = g.Find(other)->GetComponent<RectTransform>()->CanvasRect();
+      EXPECT_FALSE(card.Min.x < r.Max.x && r.Min.x < card.Max.x && card.Min.y < r.Max.y &&
+                   r.Min.y < card.Max.y)
+          << "the brief overlaps " << other;
+    }
+    ASSERT_TRUE(g.Press("OnEngineStartButtonClick"));
+    g.Run(0.3);
+    EXPECT_FALSE(g.IsActive("LevelBriefCard"));
+  }
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.OpenLevel(0, 1);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(g.Find("LevelBriefCard"), nullptr);
 }
 
 }  // namespace

@@ -199,6 +199,13 @@ class SceneGame : public test::HeadlessGame {
     return {{"Tutorial", 1}, {"ParkingModeIsLock", 0}, {"MultistoreyModeIsLock", 0}};
   }
   void PlayLevel(int mode, int level) {
+    OpenLevel(mode, level);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(PressSoon("OnEngineStartButtonClick", std::nullopt, 30));
+    ASSERT_TRUE(RunUntil([&] { return !IsActive("LoadingPanel"); }, 5));
+  }
+  // As PlayLevel, up to the play scene's start: the engine is not started.
+  void OpenLevel(int mode, int level) {
     static const char* const kModes[] = {"Passenger", "Parking", "Multistorey"};
     GetWorld().LoadSceneNow("MainMenu");
     Run(0.2);
@@ -209,8 +216,6 @@ class SceneGame : public test::HeadlessGame {
     ASSERT_TRUE(
         Press(std::string("On") + kModes[mode] + "LevelButtonClick", std::to_string(level)));
     ASSERT_TRUE(WaitScene("GamePlay", 12));
-    ASSERT_TRUE(PressSoon("OnEngineStartButtonClick", std::nullopt, 30));
-    ASSERT_TRUE(RunUntil([&] { return !IsActive("LoadingPanel"); }, 5));
   }
 
   CarController& Bus() {

@@ -47,9 +47,12 @@ TEST(ConsentCheck, FirstStartOfflineStoresKeysWaitsAndGoesOnWithinThreeSecondsOf
 TEST(ConsentCheck, OutsideTheRegionAgreeingOnceLetsEveryLaterStartThrough) {
   StartupWorld game;
   game.Load("Consent");
+  EXPECT_TRUE(game.IsActive("CheckingHolder"));
   game.Run(0.2);
   ASSERT_TRUE(game.IsActive(kNonEeaNotice));
   EXPECT_FALSE(game.IsActive(kEeaNotice));
+  // Under the see-through notice it showed as a stray box.
+  EXPECT_FALSE(game.IsActive("CheckingHolder"));
   ASSERT_TRUE(game.Press("Non_EEA_AgreedAndProceed"));
   EXPECT_EQ(Stored(game, "IsUmpChecked"), "Yes");
   EXPECT_EQ(Stored(game, "PlayerRegion"), "Non_EEA");
@@ -70,6 +73,7 @@ TEST(ConsentCheck, InsideTheRegionTheFormDecidesAndAFailedFormAsksAgainAtTheNext
   game.Run(0.2);
   ASSERT_TRUE(game.IsActive(kEeaNotice));
   EXPECT_FALSE(game.IsActive(kNonEeaNotice));
+  EXPECT_FALSE(game.IsActive("CheckingHolder"));
   ASSERT_TRUE(game.Press("EEA_AgreedAndProceed"));
   game.Run(0.5);
   EXPECT_TRUE(Proceeding(game));
