@@ -397,7 +397,8 @@ void BuildDashboardButtons(Ui& b, GameObject& controls) {
                                std::tuple{"HazardButton", Kind::Hazard, 0.0f},
                                std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f}}) {
     const Kind k = kind;
-    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, ControlLook::kDashboardKeySize,
+    b.Widget<DashboardButton>(name, controls, kCentre, {x, ControlLook::kDashboardKeyY},
+                              ControlLook::kDashboardKeySize,
                               [k](GameObject& o) { ControlLook::DashboardKey(o, k); })
         .ButtonKind = kind;
   }
@@ -484,7 +485,9 @@ void BuildControls(Ui& b, GameObject& canvas) {
   for (auto [field, name, x] : {std::tuple{&ui.LeftSignalGlow, "LeftSignalGlow", -220.0f},
                                 std::tuple{&ui.RightSignalGlow, "RightSignalGlow", 220.0f},
                                 std::tuple{&ui.HazardLightGlow, "HazardLightGlow", 0.0f}}) {
-    *field = &b.Marker(name, controls, {x, 295}, false, {180, 14});
+    *field = &b.Marker(name, controls,
+                       {x, ControlLook::kDashboardKeyY - ControlLook::kDashboardGlowDrop}, false,
+                       {180, 14});
   }
 }
 
