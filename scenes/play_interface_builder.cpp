@@ -310,12 +310,12 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.InstructionPanel = &b.Panel("InstructionPanel", canvas);
   ui.InstructionPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0.2f};
   ui.InstructionPanel->GetComponent<Image>()->RaycastTarget = false;
-  // Under the indicator keys, as tall as a title and three lines of words need.
-  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 95}, {1400, 310}));
+  // Under the indicator keys, as tall as a title and two lines of words need.
+  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 110}, {1400, 280}));
   ui.LevelTitleText =
       &b.Title("LevelTitleText", *ui.InstructionPanel, {0, 190}, "", Icon::Bus, {1300, 100});
   ui.InstructionText =
-      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 50}, {1300, 160}, "");
+      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 60}, {1300, 140}, "");
   ui.InstructionText->FontSize = 40;
 
   ui.PausePanel = &b.Panel("PausePanel", canvas);
