@@ -100,11 +100,14 @@ void AddTitle(GameObject& panel, const std::string& name, const std::string& tit
   UiBuilder::AddTitle(panel, name, title, {x, 385}, {900, 100}).Icon = icon ? icon : "";
 }
 
+// The symbol stands over the words: before them, it pushed the first of two lines off centre.
 GameObject& AddMessage(GameObject& parent, std::string name, std::string text, const char* icon) {
-  GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 260}, UiPalette::Raised);
-  Text& words = UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, 0}, {920, 220}, 44);
+  GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 300}, UiPalette::Raised);
+  Text& symbol = UiBuilder::AddLabel(card, name + "Icon", "", {0, 80}, {120, 90}, 64);
+  symbol.Icon = icon;
+  symbol.Color = UiPalette::Coin;
+  Text& words = UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, -35}, {920, 150}, 44);
   words.Face = Text::FontFace::Bold;
-  words.Icon = icon;
   card.SetActive(false);
   return card;
 }
