@@ -28,6 +28,10 @@ class ControlLook {
   static constexpr Vector2 kWheelSize{380, 380};
   static constexpr Vector2 kLeverSize{120, 300};
   static constexpr Vector2 kDashboardKeySize{180, 100};
+  // The indicator and hazard keys' height along the top, clear of the level's clock badge above
+  // them, and their glows' under them.
+  static constexpr float kDashboardKeyY = 350;
+  static constexpr float kDashboardGlowDrop = 65;
   static constexpr Vector2 kHornSize{160, 160};
   // Where the door's button stands in a level and in the tutorial alike: right of the bus, which
   // the chase view has in the middle, above the lever and the pedals.

@@ -100,11 +100,14 @@ void AddTitle(GameObject& panel, const std::string& name, const std::string& tit
   UiBuilder::AddTitle(panel, name, title, {x, 385}, {900, 100}).Icon = icon ? icon : "";
 }
 
+// The symbol stands over the words: before them, it pushed the first of two lines off centre.
 GameObject& AddMessage(GameObject& parent, std::string name, std::string text, const char* icon) {
-  GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 260}, UiPalette::Raised);
-  Text& words = UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, 0}, {920, 220}, 44);
+  GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 300}, UiPalette::Raised);
+  Text& symbol = UiBuilder::AddLabel(card, name + "Icon", "", {0, 80}, {120, 90}, 64);
+  symbol.Icon = icon;
+  symbol.Color = UiPalette::Coin;
+  Text& words = UiBuilder::AddLabel(card, name + "Text", std::move(text), {0, -35}, {920, 150}, 44);
   words.Face = Text::FontFace::Bold;
-  words.Icon = icon;
   card.SetActive(false);
   return card;
 }
@@ -673,33 +676,38 @@ void MainMenuScene::AddFreeCoins(GameObject& canvas, MainMenu& menu) {
         "OnFreeCoinsYesNoBtnClick", "No", [m] { m->OnFreeCoinsYesNoBtnClick("No"); });
 }
 
+// The calendar on one card with its title, right of the back button and under the banner's slot:
+// standing on the dimmed menu, the title and the days showed the menu's own title through.
 void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = UiBuilder::AddPanel(canvas, "DailyRewardPanel", kOverlay, false);
   menu.DailyRewardPanel = &panel;
-  AddTitle(panel, "DailyRewardTitle", "Daily reward", Icon::Gift);
+  constexpr float kCardX = 130;
+  UiBuilder::AddCard(panel, "DailyRewardCard", {kCardX, 65}, {1540, 750});
+  UiBuilder::AddTitle(panel, "DailyRewardTitle", "Daily reward", {kCardX, 375}, {900, 100}).Icon =
+      Icon::Gift;
   auto& view = panel.AddComponent<DailyRewardView>();
   menu.DailyRewardPanelView = &view;
   const int days = static_cast<int>(DailyRewards::DefaultPrizes().size());
+  constexpr Vector2 kSlot{190, 260};
   for (int day = 0; day < days; ++day) {
-    const Vector2 at{(static_cast<float>(day) - (days - 1) / 2.0f) * 250, 100};
+    const Vector2 at{kCardX + (static_cast<float>(day) - (days - 1) / 2.0f) * 215, 160};
     GameObject& slot =
-        UiBuilder::AddBox(panel, "Day" + std::to_string(day + 1), at, {220, 280}, kCard);
+        UiBuilder::AddBox(panel, "Day" + std::to_string(day + 1), at, kSlot, UiPalette::Raised);
     UiBuilder::Round(slot, UiBuilder::kPanelRadius, UiBuilder::kButtonShadow);
-    AddGlow(slot, "Today", {0, 0}, {220, 280}, false);
+    AddGlow(slot, "Today", {0, 0}, kSlot, false);
     // The prize reads "Day N" over its coins.
-    AddMark(slot, "DayCoin", "", {0, 75}, {80, 80}, Color::White(), true)
+    AddMark(slot, "DayCoin", "", {0, 70}, {80, 80}, Color::White(), true)
         .GetComponent<Image>()
         ->Picture = InterfaceArt::Of(canvas.GetWorld()).Coin();
-    Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -25}, {200, 100}, 40);
+    Text& prize = UiBuilder::AddLabel(slot, "Prize", "", {0, -25}, {170, 100}, 40);
     prize.Face = Text::FontFace::Mono;
     prize.Color = UiPalette::Coin;
-    AddMark(slot, "Claimed", "", {0, -105}, {200, 60}, kTick, false, Icon::Check);
+    AddMark(slot, "Claimed", "", {0, -95}, {170, 56}, kTick, false, Icon::Check);
     view.Days.push_back(&slot);
   }
-  // The day's state and the claim button stand on a card of their own, not over the menu.
-  UiBuilder::AddCard(panel, "DailyRewardClaimCard", {0, -245}, {1000, 330});
-  view.TimerText = &UiBuilder::AddLabel(panel, "DailyRewardTimerText", "", {0, -150}, {900, 90});
-  auto& claim = UiBuilder::AddButton(panel, "ClaimButton", "Claim", {0, -320}, {440, 150},
+  view.TimerText =
+      &UiBuilder::AddLabel(panel, "DailyRewardTimerText", "", {kCardX, -60}, {1200, 80});
+  auto& claim = UiBuilder::AddButton(panel, "ClaimButton", "Claim", {kCardX, -200}, {440, 150},
                                      UiPalette::Go, Icon::Gift);
   DailyRewardView* v = &view;
   Bound(claim, "ClaimDailyReward", "", [v] { v->OnClaimClick(); });

@@ -310,12 +310,12 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   ui.InstructionPanel = &b.Panel("InstructionPanel", canvas);
   ui.InstructionPanel->GetComponent<Image>()->Color = Color{0, 0, 0, 0.2f};
   ui.InstructionPanel->GetComponent<Image>()->RaycastTarget = false;
-  // Under the indicator keys, as tall as a title and three lines of words need.
-  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 95}, {1400, 310}));
+  // Under the indicator keys, as tall as a title and two lines of words need.
+  UiBuilder::PopIn(b.Card("InstructionCard", *ui.InstructionPanel, {0, 110}, {1400, 280}));
   ui.LevelTitleText =
       &b.Title("LevelTitleText", *ui.InstructionPanel, {0, 190}, "", Icon::Bus, {1300, 100});
   ui.InstructionText =
-      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 50}, {1300, 160}, "");
+      &b.SizedLabel("InstructionText", *ui.InstructionPanel, {0, 60}, {1300, 140}, "");
   ui.InstructionText->FontSize = 40;
 
   ui.PausePanel = &b.Panel("PausePanel", canvas);
@@ -397,7 +397,8 @@ void BuildDashboardButtons(Ui& b, GameObject& controls) {
                                std::tuple{"HazardButton", Kind::Hazard, 0.0f},
                                std::tuple{"RightIndicatorButton", Kind::RightIndicator, 220.0f}}) {
     const Kind k = kind;
-    b.Widget<DashboardButton>(name, controls, kCentre, {x, 360}, ControlLook::kDashboardKeySize,
+    b.Widget<DashboardButton>(name, controls, kCentre, {x, ControlLook::kDashboardKeyY},
+                              ControlLook::kDashboardKeySize,
                               [k](GameObject& o) { ControlLook::DashboardKey(o, k); })
         .ButtonKind = kind;
   }
@@ -484,7 +485,9 @@ void BuildControls(Ui& b, GameObject& canvas) {
   for (auto [field, name, x] : {std::tuple{&ui.LeftSignalGlow, "LeftSignalGlow", -220.0f},
                                 std::tuple{&ui.RightSignalGlow, "RightSignalGlow", 220.0f},
                                 std::tuple{&ui.HazardLightGlow, "HazardLightGlow", 0.0f}}) {
-    *field = &b.Marker(name, controls, {x, 295}, false, {180, 14});
+    *field = &b.Marker(name, controls,
+                       {x, ControlLook::kDashboardKeyY - ControlLook::kDashboardGlowDrop}, false,
+                       {180, 14});
   }
 }
 

@@ -450,12 +450,14 @@ class Builder {
   // A dashboard key along the top, with its glow under it.
   GameObject& Dashboard(GameObject& canvas, const std::string& name, DashboardButton::Kind kind,
                         float x, const std::string& glowName) {
-    GameObject& button = ControlLook::Element(canvas, name, UiBuilder::kCentre, {x, 360},
-                                              ControlLook::kDashboardKeySize);
+    GameObject& button =
+        ControlLook::Element(canvas, name, UiBuilder::kCentre, {x, ControlLook::kDashboardKeyY},
+                             ControlLook::kDashboardKeySize);
     ControlLook::DashboardKey(button, kind);
     button.AddComponent<Button>();
     button.AddComponent<DashboardButton>().ButtonKind = kind;
-    return ControlLook::Lamp(button, glowName, {0, -65}, false, {180, 14});
+    return ControlLook::Lamp(button, glowName, {0, -ControlLook::kDashboardGlowDrop}, false,
+                             {180, 14});
   }
 
   // In a column at the right, as a level's results: the course's last view has the bus in the

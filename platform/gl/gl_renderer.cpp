@@ -587,10 +587,18 @@ void GlRenderer::OnRender(World& world) {
     shadowMap_->Begin(quality_.ShadowMapSize);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // Only the faces turned to the sun: the nearest depth of a closed shape is always on one,
+    // and the faces behind doubled the map's fragments. The sun's view mirrors the axes as the
+    // camera's does.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     depth_->Use();
     glUniformMatrix4fv(depth_->Uniform("uViewProj"), 1, GL_FALSE, sunViewProj.Data());
     std::size_t offset = mainCount;
     DrawShadowCasters(offset);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 

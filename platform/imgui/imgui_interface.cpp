@@ -72,9 +72,11 @@ ImGuiInterface::ImGuiInterface(SDL_Window* window, void* glContext) : window_(wi
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   painter_ = std::make_unique<CanvasPainter>(fonts);
+  drawer_ = std::make_unique<ImGuiGlDrawer>();
 }
 
 ImGuiInterface::~ImGuiInterface() {
+  drawer_.reset();
   painter_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
@@ -98,7 +100,7 @@ void ImGuiInterface::OnRender(World& world) {
   painter_->Paint(world, *ImGui::GetBackgroundDrawList(), viewport);
   if (overlay_) DrawOverlay(world);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  drawer_->Draw(*ImGui::GetDrawData(), ImGui::GetIO().Fonts->TexID);
 }
 
 void ImGuiInterface::DrawOverlay(const World& world) {

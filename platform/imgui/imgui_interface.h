@@ -9,6 +9,7 @@
 
 #include "platform/engine/service.h"
 #include "platform/imgui/canvas_painter.h"
+#include "platform/imgui/imgui_gl_drawer.h"
 #include "platform/ui/canvas_viewport.h"
 
 namespace sb {
@@ -52,6 +53,7 @@ class ImGuiInterface : public Service {
 
   SDL_Window* window_;
   std::unique_ptr<CanvasPainter> painter_;
+  std::unique_ptr<ImGuiGlDrawer> drawer_;
   std::function<std::string()> details_;
   ImVector<ImWchar> iconRanges_;  // kept for the atlas, which reads it when it is built
   bool overlay_ = false;

@@ -79,6 +79,9 @@ TEST(BannerLayout, NothingInTheMenuLiesUnderItsBanners) {
     EXPECT_EQ(Settled(g), Names{}) << "settings tab " << tab;
   }
   ASSERT_TRUE(g.Press("OnBackFromClick", "Settings"));
+  ASSERT_TRUE(g.PressSoon("OnDailyRewardClick"));
+  EXPECT_EQ(Settled(g), Names{}) << "daily reward";
+  ASSERT_TRUE(g.Press("OnBackFromClick", "DailyReward"));
   ASSERT_TRUE(g.PressSoon("OnExitButtonClick"));
   g.Run(6);  // until YES can be pressed
   EXPECT_EQ(Settled(g), Names{}) << "exit popup";

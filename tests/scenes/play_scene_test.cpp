@@ -120,6 +120,15 @@ TEST(ControlLayout, NoOnScreenControlOverlapsAnotherInAnyTypeOrSide) {
           controls.push_back(&o);
       }
       ASSERT_GE(controls.size(), 3u);
+      // Nor does one crowd the clock's badge, which a player reads at a glance.
+      const Rect clock = g.Find("TimerBadge")->GetComponent<RectTransform>()->CanvasRect();
+      constexpr float kGap = 20;
+      for (GameObject* control : controls) {
+        const Rect r = control->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_FALSE(r.Min.x < clock.Max.x + kGap && clock.Min.x < r.Max.x + kGap &&
+                     r.Min.y < clock.Max.y + kGap && clock.Min.y < r.Max.y + kGap)
+            << control->Path() << " crowds the clock";
+      }
       for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
           GameObject& a = *controls[i];
