@@ -205,6 +205,61 @@ TEST_F(TrafficTest, BuildsSignalHeadsAndSolidCars) {
   EXPECT_LE(clearing, 102);
 }
 
+// A car standing for the bus holds up nobody else. The bus stands in the lane from the south,
+// short of the crossroads, with a car queued behind it; a car from the east, straight on across
+// that car's way, gets through: the queued car neither holds the crossing while it cannot move
+// nor is given way to, however long it has stood (a car given way to after 5 s held up first).
+TEST_F(TrafficTest, ACarStandingForTheBusHoldsNoJunction) {
+  Build(std::make_shared<const RoadNetwork>(RoadNetworkLoader::Parse(
+            R"({"nodes":[{"id":"X","x":0,"z":0},{"id":"N","x":0,"z":100},
+                         {"id":"S","x":0,"z":-100},{"id":"E","x":100,"z":0},
+                         {"id":"W","x":-100,"z":0}],
+                "roads":[{"id":"RN","from":"X","to":"N"},{"id":"RS","from":"S","to":"X"},
+                         {"id":"RE","from":"E","to":"X"},{"id":"RW","from":"X","to":"W"}]})",
+            "crossroads.json")),
+        2, 0, 0);
+  world.Frame(0.02);  // places the cars
+  const auto lane = [&](const char* from, const char* to) {
+    const int a = *network->FindNode(from), b = *network->FindNode(to);
+    for (std::size_t l = 0; l < network->Lanes().size(); ++l) {
+      if (network->Lanes()[l].From == a && network->Lanes()[l].To == b) return static_cast<int>(l);
+    }
+    return -1;
+  };
+  const auto straightOn = [&](int from, int to) {
+    for (int t : network->TurnsFrom(from)) {
+      if (network->Turns()[static_cast<std::size_t>(t)].ToLane == to) return t;
+    }
+    return -1;
+  };
+  const int north = lane("S", "X"), west = lane("E", "X");
+  const RoadNetwork::Lane& in = network->Lanes()[static_cast<std::size_t>(north)];
+  // The bus's rear 6 m short of the line, the queued car's front 1 m behind it.
+  busBox->GetTransform().SetPosition(in.End - in.Direction * (6 + 5.75f + 0.5f));
+  TrafficCar& queued = *traffic->Cars[0];
+  TrafficCar& crossing = *traffic->Cars[1];
+  queued.Lane = north;
+  queued.Turn = straightOn(north, lane("X", "N"));
+  queued.OnTurn = false;
+  queued.Along = in.Length - 6 - 1 - queued.Length / 2;
+  queued.Speed = 0;
+  crossing.Lane = west;
+  crossing.Turn = straightOn(west, lane("X", "W"));
+  crossing.OnTurn = false;
+  crossing.Along = network->Lanes()[static_cast<std::size_t>(west)].Length - 50;
+  crossing.Speed = 0;
+  ASSERT_GE(queued.Turn, 0);
+  ASSERT_GE(crossing.Turn, 0);
+  const int out = lane("X", "W");
+  bool through = false;
+  for (int step = 0; step < 1500 && !through; ++step) {
+    world.Frame(0.02);
+    through = crossing.Lane == out;
+  }
+  EXPECT_TRUE(through) << traffic->Describe();
+  EXPECT_EQ(queued.Lane, north) << "the queued car drove through the bus";
+}
+
 // Each car draws from a stream of its own: one car more in the town (drawing its speed, its
 // place and its turns) leaves the ways the others choose as they were, and another seed changes
 // them.
