@@ -47,6 +47,9 @@ void DesktopPlatform::AddPresentation(World& world) {
       ModelLibrary::DefaultDirectory(world.Services().Get<Settings>(), SB_SOURCE_DIR)));
   interface_ = &world.Services().Add<ImGuiInterface>(
       std::make_unique<ImGuiInterface>(window_->Native(), window_->GlContext()));
+  // The interface's painting is built while the rasteriser finishes the world, and drawn
+  // after the world's picture is stretched under it.
+  interface_->SetBeforeDrawing([this] { renderer_->FinishFrame(); });
   interface_->SetOverlayDetails([this] {
     return "draw calls " + std::to_string(renderer_ ? renderer_->LastFrame().Draws : 0);
   });
@@ -94,6 +97,7 @@ void DesktopPlatform::PresentEmpty() {
 }
 
 void DesktopPlatform::Present() {
+  if (renderer_) renderer_->FinishFrame();
   if (screenshot_) {
     TakeScreenshot(*screenshot_);
     screenshot_.reset();

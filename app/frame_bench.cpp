@@ -64,6 +64,9 @@ Phases Frame(GameComposition& game, DesktopPlatform& p) {
     f.World = s.World;
     f.Upscale = s.Upscale;
     f.Interface = drawn.Since(s.Ended);
+    // The upscale is drawn from within the interface's turn, just before its painting.
+    f.Interface.WallMs -= s.Upscale.WallMs;
+    f.Interface.CpuMs -= s.Upscale.CpuMs;
   }
   return f;
 }

@@ -654,9 +654,10 @@ void GlRenderer::OnRender(World& world) {
         particles_->Draw(viewProj, eyeTransform->Right(), eyeTransform->Up(),
                          static_cast<float>(width_) / static_cast<float>(height_)));
   }
+  // Handed to the rasteriser's threads now; the upscale that needs it waits for FinishFrame.
+  if (scaled) glFlush();
+  upscalePending_ = scaled;
   clock.Lap(stats_.World);
-  if (scaled) Upscale();
-  clock.Lap(stats_.Upscale);
 
   DrawStands(world, pass.Stands, pass);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -664,6 +665,15 @@ void GlRenderer::OnRender(World& world) {
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
   stats_.Ended = PhaseClock::Stamp::Now();
+}
+
+void GlRenderer::FinishFrame() {
+  if (!upscalePending_) return;
+  upscalePending_ = false;
+  PhaseClock clock;
+  Upscale();
+  glUseProgram(0);
+  clock.Lap(stats_.Upscale);
 }
 
 void GlRenderer::Upscale() {

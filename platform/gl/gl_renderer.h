@@ -57,7 +57,14 @@ class GlRenderer : public Service {
 
   // The size of the framebuffer to draw into, in pixels.
   void SetViewportSize(int width, int height);
+  // Draws the world; at a resolution scale below 1 its picture is stretched over the window by
+  // FinishFrame, not here.
   void OnRender(World& world) override;
+  // Stretches the world's picture over the window, when the last OnRender left that to do.
+  // The rasteriser's threads finish the world before that draw can read it, so whatever the
+  // main thread does between OnRender and this call (building the interface's painting) runs
+  // while they work instead of after.
+  void FinishFrame();
   void OnComponentDestroyed(World& world, Component& component) override;
 
   const FrameStats& LastFrame() const { return stats_; }
@@ -138,6 +145,7 @@ class GlRenderer : public Service {
   Matrix4 shadowViewProj_;  // the sun's view the shadow map was last drawn with
   int shadowAge_ = -1;      // frames since then; −1: no map to use
   int shadowSize_ = 0;
+  bool upscalePending_ = false;
 };
 
 }  // namespace sb

@@ -100,6 +100,7 @@ void ImGuiInterface::OnRender(World& world) {
   painter_->Paint(world, *ImGui::GetBackgroundDrawList(), viewport);
   if (overlay_) DrawOverlay(world);
   ImGui::Render();
+  if (beforeDrawing_) beforeDrawing_();
   drawer_->Draw(*ImGui::GetDrawData(), ImGui::GetIO().Fonts->TexID);
 }
 

@@ -41,6 +41,9 @@ class ImGuiInterface : public Service {
   bool OverlayShown() const { return overlay_; }
   // More lines for the overlay (the renderer's figures).
   void SetOverlayDetails(std::function<std::string()> details) { details_ = std::move(details); }
+  // Called each frame once the painting is built, just before it is drawn over the window (the
+  // renderer finishing the world's picture under it).
+  void SetBeforeDrawing(std::function<void()> before) { beforeDrawing_ = std::move(before); }
 
   void OnRender(World& world) override;
   CanvasPainter& Painter() { return *painter_; }
@@ -55,6 +58,7 @@ class ImGuiInterface : public Service {
   std::unique_ptr<CanvasPainter> painter_;
   std::unique_ptr<ImGuiGlDrawer> drawer_;
   std::function<std::string()> details_;
+  std::function<void()> beforeDrawing_;
   ImVector<ImWchar> iconRanges_;  // kept for the atlas, which reads it when it is built
   bool overlay_ = false;
 };
