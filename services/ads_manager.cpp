@@ -12,6 +12,7 @@
 #include "platform/os/operating_system.h"
 #include "platform/settings/settings.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/persistent_canvas.h"
 #include "platform/ui/text.h"
 #include "services/analytics_manager.h"
@@ -114,24 +115,34 @@ void AdsManager::TakeSettings() {
 void AdsManager::CreateNotices() {
   World& world = GetWorld();
   if (!AdMayAppearPanel) {
+    // Each notice stands on a card: bare words were lost against a bright scene.
     AdMayAppearPanel =
-        &PersistentCanvas::AddBlockingPanel(world, "AdMayAppearPanel", Color{0, 0, 0, 0.55f});
-    PersistentCanvas::AddLabel(*AdMayAppearPanel, "AdMayAppearText", "An ad may appear…",
-                               {0.5f, 0.5f}, {1000, 120}, 56);
+        &PersistentCanvas::AddBlockingPanel(world, "AdMayAppearPanel", UiPalette::Dim);
+    PersistentCanvas::AddCard(*AdMayAppearPanel, "AdMayAppearCard", {0.5f, 0.5f}, {900, 200});
+    Text& words = PersistentCanvas::AddLabel(*AdMayAppearPanel, "AdMayAppearText",
+                                             "An ad may appear…", {0.5f, 0.5f}, {820, 120}, 56);
+    words.Face = Text::FontFace::Bold;
+    words.Icon = Icon::Video;
   }
   if (!UpdateGdprConsentError) {
     UpdateGdprConsentError =
-        &PersistentCanvas::AddChild(world, "UpdateGdprConsentError", {0.5f, 0.1f}, {1200, 140});
+        &PersistentCanvas::AddChild(world, "UpdateGdprConsentError", {0.5f, 0.1f}, {1300, 150});
+    PersistentCanvas::AddCard(*UpdateGdprConsentError, "UpdateGdprConsentErrorCard", {0.5f, 0.5f},
+                              {1300, 150});
     PersistentCanvas::AddLabel(*UpdateGdprConsentError, "UpdateGdprConsentErrorText",
                                "Your privacy choices could not be updated. Please try again later.",
-                               {0.5f, 0.5f}, {1200, 140}, 36);
+                               {0.5f, 0.5f}, {1220, 130}, 36)
+        .Icon = Icon::Privacy;
   }
   if (!NoInternetPopup) {
-    NoInternetPopup = &PersistentCanvas::AddBlockingPanel(world, "NoInternetPopup",
-                                                          Color{0.05f, 0.05f, 0.08f, 0.9f});
+    NoInternetPopup = &PersistentCanvas::AddBlockingPanel(world, "NoInternetPopup", UiPalette::Dim);
+    PersistentCanvas::AddCard(*NoInternetPopup, "NoInternetCard", {0.5f, 0.5f}, {1300, 400});
+    PersistentCanvas::AddLabel(*NoInternetPopup, "NoInternetIcon", "", {0.5f, 0.6f}, {160, 120}, 80)
+        .Icon = Icon::Wifi;
     PersistentCanvas::AddLabel(*NoInternetPopup, "NoInternetText",
-                               "No internet connection.\nPlease connect to continue.", {0.5f, 0.5f},
-                               {1200, 240}, 56);
+                               "No internet connection.\nPlease connect to continue.",
+                               {0.5f, 0.45f}, {1200, 200}, 56)
+        .Face = Text::FontFace::Bold;
   }
 }
 

@@ -10,19 +10,14 @@
 #include "platform/ui/persistent_canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_palette.h"
 
 namespace sb {
 
 namespace {
 
-constexpr float kCorner = 18;
-
-void Round(GameObject& object, Color color) {
-  if (auto* image = object.GetComponent<Image>()) {
-    image->Color = color;
-    image->CornerRadius = kCorner;
-    image->Shadow = 14;
-  }
+void Paint(GameObject& object, Color color) {
+  if (auto* image = object.GetComponent<Image>()) image->Color = color;
 }
 
 Text& Bold(Text& text) {
@@ -34,14 +29,14 @@ Text& Bold(Text& text) {
 
 void AdOverlay::Build() {
   GameObject& self = Object();
-  PersistentCanvas::AddLabel(self, "AdTitle", "Advertisement", {0.5f, 0.94f}, {600, 60}, 30)
-      .Color = {0.66f, 0.71f, 0.8f, 1};
+  PersistentCanvas::AddLabel(self, "AdTitle", "Advertisement", {0.5f, 0.94f}, {600, 60}, 30).Color =
+      UiPalette::Muted;
   // The advert itself: a scene of one of the studio's games, its name, a line and the button.
   GameObject& scene = self.GetWorld().CreateObject("AdScene", &self);
   scene.AddComponent<RectTransform>().Place({0.5f, 0.58f}, {0, 0}, {1200, 600});
   scene_ = &scene.AddComponent<Image>();
-  scene_->CornerRadius = 24;
-  scene_->Shadow = 36;
+  scene_->CornerRadius = UiPalette::PanelRadius;
+  scene_->Shadow = UiPalette::PanelShadow;
   scene_->RaycastTarget = false;
   gameTitle_ =
       &Bold(PersistentCanvas::AddLabel(self, "AdGameTitle", "", {0.5f, 0.25f}, {1200, 100}, 72));
@@ -53,7 +48,7 @@ void AdOverlay::Build() {
                                             {440, 110}, "ClickAd", [this] { Click(); });
   close_ = &PersistentCanvas::AddButton(self, "AdCloseButton", "", {0.95f, 0.92f}, {110, 110},
                                         "CloseAd", [this] { RequestClose(); });
-  Round(close_->Object(), {0.9f, 0.28f, 0.3f, 1});
+  Paint(close_->Object(), UiPalette::Stop);
   if (auto* cross = close_->Object().GetComponentInChildren<Text>(true)) {
     cross->Icon = "\uf00d";  // the icon font's cross
     cross->FontSize = 56;
@@ -74,7 +69,7 @@ void AdOverlay::ShowAdvert(int index) {
   if (gameTitle_) gameTitle_->SetText(ad.Title);
   if (tagline_) tagline_->SetText(ad.Tagline);
   if (learnMore_) {
-    Round(learnMore_->Object(), ad.Accent);
+    Paint(learnMore_->Object(), ad.Accent);
     if (auto* words = learnMore_->Object().GetComponentInChildren<Text>(true)) {
       Bold(*words).SetText(ad.CallToAction);
     }

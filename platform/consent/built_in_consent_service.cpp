@@ -4,7 +4,9 @@
 #include "platform/engine/world.h"
 #include "platform/settings/settings.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/persistent_canvas.h"
+#include "platform/ui/text.h"
 
 namespace sb {
 
@@ -120,13 +122,19 @@ void BuiltInConsentService::ShowForm(GameObject*& form, const char* name, const 
     return;
   }
   if (!form) {
-    form = &PersistentCanvas::AddBlockingPanel(world_, name, Color{0.1f, 0.1f, 0.15f, 0.95f});
-    PersistentCanvas::AddLabel(*form, std::string(name) + "Text", title, {0.5f, 0.62f}, {1400, 300},
-                               48);
-    PersistentCanvas::AddButton(*form, "ConsentAcceptButton", "Agree", {0.38f, 0.3f}, {380, 120},
-                                "ConsentAccept", [this] { Accept(); });
-    PersistentCanvas::AddButton(*form, "ConsentDeclineButton", "Decline", {0.62f, 0.3f}, {380, 120},
-                                "ConsentDecline", [this] { Decline(); });
+    form = &PersistentCanvas::AddBlockingPanel(world_, name, UiPalette::Dim);
+    // Opaque: the form comes over the loading screen, whose card showed through.
+    PersistentCanvas::AddCard(*form, std::string(name) + "Card", {0.5f, 0.5f}, {1300, 480},
+                              UiPalette::Panel.WithAlpha(1));
+    Text& words = PersistentCanvas::AddLabel(*form, std::string(name) + "Text", title,
+                                             {0.5f, 0.58f}, {1100, 200}, 48);
+    words.Icon = Icon::Privacy;
+    PersistentCanvas::AddButton(
+        *form, "ConsentAcceptButton", "Agree", {0.38f, 0.4f}, {380, 120}, "ConsentAccept",
+        [this] { Accept(); }, UiPalette::Go);
+    PersistentCanvas::AddButton(
+        *form, "ConsentDeclineButton", "Decline", {0.62f, 0.4f}, {380, 120}, "ConsentDecline",
+        [this] { Decline(); }, UiPalette::Choice);
   }
   formCompletion_ = std::move(onComplete);
   openForm_ = form;

@@ -58,14 +58,30 @@ Text& PersistentCanvas::AddLabel(GameObject& parent, std::string name, std::stri
 
 Button& PersistentCanvas::AddButton(GameObject& parent, std::string name, std::string label,
                                     Vector2 anchor, Vector2 size, std::string operation,
-                                    std::function<void()> call) {
+                                    std::function<void()> call, Color color) {
   GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
   object.AddComponent<RectTransform>().Place(anchor, {0, 0}, size);
-  object.AddComponent<Image>().Color = Color{0.2f, 0.45f, 0.85f, 1};
+  auto& image = object.AddComponent<Image>();
+  image.Color = color;
+  image.CornerRadius = UiPalette::ButtonRadius;
+  image.Shadow = UiPalette::ButtonShadow;
   auto& button = object.AddComponent<Button>();
   button.Bind(std::move(operation), std::move(call));
-  AddLabel(object, object.Name() + "Text", std::move(label), {0.5f, 0.5f}, size, 36);
+  AddLabel(object, object.Name() + "Text", std::move(label), {0.5f, 0.5f}, size, 40).Face =
+      Text::FontFace::Bold;
   return button;
+}
+
+GameObject& PersistentCanvas::AddCard(GameObject& parent, std::string name, Vector2 anchor,
+                                      Vector2 size, Color color) {
+  GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
+  object.AddComponent<RectTransform>().Place(anchor, {0, 0}, size);
+  auto& image = object.AddComponent<Image>();
+  image.Color = color;
+  image.CornerRadius = UiPalette::PanelRadius;
+  image.Shadow = UiPalette::PanelShadow;
+  image.RaycastTarget = false;
+  return object;
 }
 
 }  // namespace sb

@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
+#include "platform/ui/ui_palette.h"
 
 namespace sb {
 
@@ -33,8 +34,13 @@ class PersistentCanvas : public Component {
   static GameObject& AddBlockingPanel(World& world, std::string name, Color backdrop);
   static Text& AddLabel(GameObject& parent, std::string name, std::string value, Vector2 anchor,
                         Vector2 size, float fontSize = 40);
+  // A rounded button with a soft shadow and a bold label, in the interface's look.
   static Button& AddButton(GameObject& parent, std::string name, std::string label, Vector2 anchor,
-                           Vector2 size, std::string operation, std::function<void()> call);
+                           Vector2 size, std::string operation, std::function<void()> call,
+                           Color color = UiPalette::Choice);
+  // A rounded, shadowed card in the panel colour behind what follows it; never takes a press.
+  static GameObject& AddCard(GameObject& parent, std::string name, Vector2 anchor, Vector2 size,
+                             Color color = UiPalette::Panel);
 
  protected:
   void OnDestroy() override;
