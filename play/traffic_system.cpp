@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -286,7 +287,12 @@ void TrafficSystem::Step(float dt) {
   GatherBuses();
   Sort();
   for (std::size_t i = 0; i < cars_.size(); ++i) Plan(static_cast<int>(i), dt);
+  // The cars share one parent (the Traffic object), looked at once for all of them; nothing
+  // moves it while they move.
+  const Transform* parent = cars_.empty() ? nullptr : cars_.front().Pose->Parent();
+  originParent_ = parent && AtWorldOrigin(parent) ? parent : nullptr;
   for (std::size_t i = 0; i < cars_.size(); ++i) Move(static_cast<int>(i), dt);
+  originParent_ = nullptr;
 }
 
 void TrafficSystem::GatherBuses() {
@@ -323,9 +329,8 @@ void TrafficSystem::Sort() {
     if (onLane_[car.Lane].empty()) usedLanes_.push_back(car.Lane);
     onLane_[car.Lane].push_back(static_cast<int>(i));
   }
-  // Only the first car waiting in each lane can go next; those behind it do not count. Lanes in
-  // order, as the junctions hear of their approaches in that order.
-  std::sort(usedLanes_.begin(), usedLanes_.end());
+  // Only the first car waiting in each lane can go next; those behind it do not count. A car
+  // asking for its way looks for any approach that holds it up, so their order does not matter.
   for (int l : usedLanes_) {
     int head = -1;
     for (int i : onLane_[l]) {
@@ -495,10 +500,25 @@ void TrafficSystem::Pose(int i) {
   BeSolid(i, ToBus(at) < (c.Solid ? kSolidWithin + kSolidHysteresis : kSolidWithin));
   // A car standing at a light is where it was: its transform (and body) are left alone.
   if (c.Posed && at == c.Position && direction == c.Heading) return;
+  // The heading posed last, bit for bit: the rotation the transform holds is the one it would get.
+  const bool sameHeading = c.Posed && std::memcmp(&direction, &c.Heading, sizeof direction) == 0;
   c.Position = at;
   c.Heading = direction;
   c.Posed = true;
-  SetWorldPose(*c.Pose, at, c.Turned.Toward(direction));
+  Transform& pose = *c.Pose;
+  if (!originParent_ || pose.Parent() != originParent_) {
+    SetWorldPose(pose, at, c.Turned.Toward(direction));
+    c.LocalPosed = false;
+    return;
+  }
+  // Along a straight lane only the position changes; setting the rotation again would only
+  // normalise the same quaternion once more.
+  if (sameHeading && c.LocalPosed) {
+    pose.SetLocalPosition(at);
+  } else {
+    pose.SetLocalPose(at, c.Turned.Toward(direction));
+  }
+  c.LocalPosed = true;
 }
 
 // Only cars near a bus carry a physics body: the ones the player can meet are solid, and the

@@ -83,7 +83,8 @@ class TrafficSystem : public Component {
     bool Posed = false;  // its transform holds Position and Heading
     Vector3 Position;    // where Pose last put it
     Vector3 Heading{0, 0, 1};
-    Facing Turned;  // the rotation of the last heading
+    Facing Turned;            // the rotation of the last heading
+    bool LocalPosed = false;  // its transform's local pose is Position and Turned's rotation
   };
   struct Footprint {
     Vector3 Centre;
@@ -162,6 +163,9 @@ class TrafficSystem : public Component {
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
   std::shared_ptr<const RoadNetwork> preparedFor_;
+  // While the cars move in a step: their parent, when it is at the world's origin (a car's world
+  // pose is then its local one).
+  const Transform* originParent_ = nullptr;
   Physics* physics_ = nullptr;
   std::uint64_t steps_ = 0;
   bool placed_ = false;

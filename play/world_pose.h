@@ -4,14 +4,18 @@
 
 namespace sb {
 
-// Puts `t` at a world pose. Under a parent at the world's origin (the town's traffic and people,
-// dozens of them moved every step) the world pose is the local one, and the parent's inverse
-// need not be applied; the result is the same either way.
+// Whether a child of `parent` has its local pose for its world pose: no parent, or one at the
+// world's origin, unturned and unscaled (the town's traffic and people, dozens of them moved every
+// step, are under such a parent, so the parent's inverse need not be applied).
+inline bool AtWorldOrigin(const Transform* parent) {
+  return !parent ||
+         (parent->Position() == Vector3::Zero() && parent->Rotation() == Quaternion::Identity() &&
+          parent->LossyScale() == Vector3::One());
+}
+
+// Puts `t` at a world pose; the result is the same either way.
 inline void SetWorldPose(Transform& t, Vector3 position, Quaternion rotation) {
-  const Transform* parent = t.Parent();
-  if (!parent ||
-      (parent->Position() == Vector3::Zero() && parent->Rotation() == Quaternion::Identity() &&
-       parent->LossyScale() == Vector3::One())) {
+  if (AtWorldOrigin(t.Parent())) {
     t.SetLocalPose(position, rotation);
   } else {
     t.SetPositionAndRotation(position, rotation);
