@@ -125,6 +125,9 @@ void TrafficSystem::Prepare() {
   conflicts_ = std::make_unique<TrafficTurnConflicts>(net);
   onLane_.assign(net.Lanes().size(), {});
   onTurn_.assign(net.Turns().size(), {});
+  for (Car& c : cars_) c.Listed = -1;
+  laneHead_.assign(net.Lanes().size(), -1);
+  headLanes_.clear();
   inBox_.assign(net.Nodes().size(), {});
   approaching_.assign(net.Nodes().size(), {});
   laneGround_.assign(net.Lanes().size(), {});
@@ -135,8 +138,6 @@ void TrafficSystem::Prepare() {
     deadEnd_[l] = LeadsIntoDeadEnd(static_cast<int>(l));
     if (deadEnd_[l]) spur_[static_cast<std::size_t>(net.Lanes()[l].Road)] = true;
   }
-  usedLanes_.clear();
-  usedTurns_.clear();
   usedNodes_.clear();
 }
 
@@ -146,6 +147,8 @@ void TrafficSystem::PlaceCars() {
   cars_.clear();
   draws_.clear();
   for (auto& box : inBox_) box.clear();
+  for (auto& list : onLane_) list.clear();
+  for (auto& list : onTurn_) list.clear();
   for (TrafficCar* view : Cars) {
     Car car;
     car.View = view;
@@ -310,35 +313,28 @@ void TrafficSystem::GatherBuses() {
 
 // Who is where: the cars of each lane and turn, and the cars nearing each junction.
 void TrafficSystem::Sort() {
-  // Only the lists that hold cars are emptied and looked through: the town has hundreds of
-  // lanes and turns and a few dozen cars.
-  for (int l : usedLanes_) onLane_[l].clear();
-  for (int t : usedTurns_) onTurn_[t].clear();
   for (int n : usedNodes_) approaching_[n].clear();
-  usedLanes_.clear();
-  usedTurns_.clear();
   usedNodes_.clear();
-  for (std::size_t i = 0; i < cars_.size(); ++i) {
-    const TrafficCar& car = *cars_[i].View;
-    if (car.Lane < 0) continue;
-    if (car.OnTurn) {
-      if (onTurn_[car.Turn].empty()) usedTurns_.push_back(car.Turn);
-      onTurn_[car.Turn].push_back(static_cast<int>(i));
-      continue;
+  for (std::size_t k = 0; k < cars_.size(); ++k) {
+    const int i = static_cast<int>(k);
+    Car& c = cars_[k];
+    const TrafficCar& car = *c.View;
+    const int key = ListKey(car);
+    if (key != c.Listed || c.Unsorted) Relist(i, key);
+    // Only the first car waiting in each lane can go next; those behind it do not count.
+    if (key < 0 || car.OnTurn || c.Granted || car.Turn < 0) continue;
+    int& head = laneHead_[static_cast<std::size_t>(car.Lane)];
+    if (head < 0) {
+      headLanes_.push_back(car.Lane);
+      head = i;
+    } else if (car.Along > cars_[head].View->Along) {
+      head = i;
     }
-    if (onLane_[car.Lane].empty()) usedLanes_.push_back(car.Lane);
-    onLane_[car.Lane].push_back(static_cast<int>(i));
   }
-  // Only the first car waiting in each lane can go next; those behind it do not count. A car
-  // asking for its way looks for any approach that holds it up, so their order does not matter.
-  for (int l : usedLanes_) {
-    int head = -1;
-    for (int i : onLane_[l]) {
-      const TrafficCar& car = *cars_[i].View;
-      if (cars_[i].Granted || car.Turn < 0) continue;
-      if (head < 0 || car.Along > cars_[head].View->Along) head = i;
-    }
-    if (head < 0) continue;
+  // A car asking for its way looks for any approach that holds it up, so their order does not
+  // matter.
+  for (int l : headLanes_) {
+    int& head = laneHead_[static_cast<std::size_t>(l)];
     const RoadNetwork::Lane& lane = Network->Lanes()[l];
     const TrafficCar& car = *cars_[head].View;
     const float frontToEnd = lane.Length - car.Along - car.Length / 2;
@@ -346,7 +342,36 @@ void TrafficSystem::Sort() {
       if (approaching_[lane.To].empty()) usedNodes_.push_back(lane.To);
       approaching_[lane.To].push_back({head, frontToEnd});
     }
+    head = -1;
   }
+  headLanes_.clear();
+}
+
+int TrafficSystem::ListKey(const TrafficCar& car) const {
+  if (car.Lane < 0) return -1;
+  return car.OnTurn ? static_cast<int>(onLane_.size()) + car.Turn : car.Lane;
+}
+
+std::vector<int>& TrafficSystem::ListOf(int key) {
+  const auto lanes = static_cast<int>(onLane_.size());
+  return key < lanes ? onLane_[static_cast<std::size_t>(key)]
+                     : onTurn_[static_cast<std::size_t>(key - lanes)];
+}
+
+// The lists are kept in the order of the cars, as they would be if made afresh each step, and a
+// car's entry is moved only when it has moved on to another lane or turn. Where it may be listed:
+// under the lane or turn it was on at the last sort, and under the lane a new place put it on
+// (which lists it last, see Respawn).
+void TrafficSystem::Relist(int i, int key) {
+  Car& c = cars_[static_cast<std::size_t>(i)];
+  if (c.Listed >= 0) std::erase(ListOf(c.Listed), i);
+  if (key >= 0) {
+    std::vector<int>& list = ListOf(key);
+    std::erase(list, i);
+    list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+  }
+  c.Listed = key;
+  c.Unsorted = false;
 }
 
 void TrafficSystem::Plan(int i, float dt) {
@@ -406,7 +431,7 @@ void TrafficSystem::Plan(int i, float dt) {
         sweeping.push_back(FootprintOf(j, kSweepMargin));
       }
     }
-    const float sweepGap = ProbeGap(i, lookahead, sweeping);
+    const float sweepGap = sweeping.empty() ? kInfinity : ProbeGap(i, lookahead, sweeping);
     if (sweepGap < gap) {
       gap = sweepGap;
       obstacleSpeed = 0;
@@ -915,8 +940,8 @@ bool TrafficSystem::Respawn(int i, float nearest, float farthest) {
       auto& old = onTurn_[car.Turn];
       old.erase(std::remove(old.begin(), old.end(), i), old.end());
     }
-    if (from.empty()) usedLanes_.push_back(lane);
     from.push_back(i);
+    c.Unsorted = true;
     if (!car.Object().ActiveSelf()) car.Object().SetActive(true);
     car.Lane = lane;
     car.OnTurn = false;

@@ -85,6 +85,8 @@ class TrafficSystem : public Component {
     Vector3 Heading{0, 0, 1};
     Facing Turned;            // the rotation of the last heading
     bool LocalPosed = false;  // its transform's local pose is Position and Turned's rotation
+    int Listed = -1;          // the list it was sorted into (ListKey)
+    bool Unsorted = false;    // listed last on its lane by a new place, out of the cars' order
   };
   struct Footprint {
     Vector3 Centre;
@@ -101,6 +103,11 @@ class TrafficSystem : public Component {
   void Prepare();
   void GatherBuses();
   void Sort();
+  // Which of onLane_ and onTurn_ lists the car: its lane, the lanes' count plus its turn, or -1
+  // off the road.
+  int ListKey(const TrafficCar& car) const;
+  std::vector<int>& ListOf(int key);
+  void Relist(int i, int key);
   void Plan(int i, float dt);
   void Move(int i, float dt);
   void Pose(int i);
@@ -157,8 +164,9 @@ class TrafficSystem : public Component {
   std::vector<std::vector<float>> laneGround_, turnGround_;
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
-  // The lanes, turns and nodes whose lists above may hold a car.
-  std::vector<int> usedLanes_, usedTurns_, usedNodes_;
+  std::vector<int> usedNodes_;                      // the nodes whose approaching_ may hold a car
+  std::vector<int> laneHead_;   // by lane, while sorting: its first car waiting, or -1
+  std::vector<int> headLanes_;  // the lanes with one
   std::vector<Footprint> buses_;
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
