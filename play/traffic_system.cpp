@@ -127,6 +127,7 @@ void TrafficSystem::Prepare() {
   onTurn_.assign(net.Turns().size(), {});
   for (Car& c : cars_) c.Listed = -1;
   laneHead_.assign(net.Lanes().size(), -1);
+  turningFrom_.assign(net.Lanes().size(), 0);
   headLanes_.clear();
   inBox_.assign(net.Nodes().size(), {});
   approaching_.assign(net.Nodes().size(), {});
@@ -149,6 +150,7 @@ void TrafficSystem::PlaceCars() {
   for (auto& box : inBox_) box.clear();
   for (auto& list : onLane_) list.clear();
   for (auto& list : onTurn_) list.clear();
+  std::fill(turningFrom_.begin(), turningFrom_.end(), 0);
   for (TrafficCar* view : Cars) {
     Car car;
     car.View = view;
@@ -352,6 +354,13 @@ int TrafficSystem::ListKey(const TrafficCar& car) const {
   return car.OnTurn ? static_cast<int>(onLane_.size()) + car.Turn : car.Lane;
 }
 
+void TrafficSystem::CountTurning(int key, int change) {
+  const auto lanes = static_cast<int>(onLane_.size());
+  if (key < lanes) return;
+  const int from = Network->Turns()[static_cast<std::size_t>(key - lanes)].FromLane;
+  turningFrom_[static_cast<std::size_t>(from)] += change;
+}
+
 std::vector<int>& TrafficSystem::ListOf(int key) {
   const auto lanes = static_cast<int>(onLane_.size());
   return key < lanes ? onLane_[static_cast<std::size_t>(key)]
@@ -364,11 +373,15 @@ std::vector<int>& TrafficSystem::ListOf(int key) {
 // (which lists it last, see Respawn).
 void TrafficSystem::Relist(int i, int key) {
   Car& c = cars_[static_cast<std::size_t>(i)];
-  if (c.Listed >= 0) std::erase(ListOf(c.Listed), i);
+  if (c.Listed >= 0) {
+    std::erase(ListOf(c.Listed), i);
+    CountTurning(c.Listed, -1);
+  }
   if (key >= 0) {
     std::vector<int>& list = ListOf(key);
     std::erase(list, i);
     list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+    CountTurning(key, 1);
   }
   c.Listed = key;
   c.Unsorted = false;
@@ -768,7 +781,9 @@ float TrafficSystem::LeaderGap(int i, float& leaderSpeed) const {
   };
   if (!car.OnTurn) {
     // Whichever way the car ahead turned, its tail may still be at the lane's end.
-    for (int t : Network->TurnsFrom(car.Lane)) nearestOn(onTurn_[t], ahead);
+    if (turningFrom_[static_cast<std::size_t>(car.Lane)] > 0) {
+      for (int t : Network->TurnsFrom(car.Lane)) nearestOn(onTurn_[t], ahead);
+    }
     if (best < kInfinity || car.Turn < 0) return best;
     ahead += Network->Turns()[car.Turn].Length;
     if (ahead > kLookahead) return best;
@@ -779,7 +794,9 @@ float TrafficSystem::LeaderGap(int i, float& leaderSpeed) const {
     if (best < kInfinity) return best;
     ahead += Network->Lanes()[exit].Length;
     if (ahead > kLookahead) return best;
-    for (int t : Network->TurnsFrom(exit)) nearestOn(onTurn_[t], ahead);
+    if (turningFrom_[static_cast<std::size_t>(exit)] > 0) {
+      for (int t : Network->TurnsFrom(exit)) nearestOn(onTurn_[t], ahead);
+    }
   }
   return best;
 }

@@ -108,6 +108,8 @@ class TrafficSystem : public Component {
   int ListKey(const TrafficCar& car) const;
   std::vector<int>& ListOf(int key);
   void Relist(int i, int key);
+  // A car listed under `key` (when a turn) counted in or out of turningFrom_.
+  void CountTurning(int key, int change);
   void Plan(int i, float dt);
   void Move(int i, float dt);
   void Pose(int i);
@@ -165,8 +167,9 @@ class TrafficSystem : public Component {
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
   std::vector<int> usedNodes_;                      // the nodes whose approaching_ may hold a car
-  std::vector<int> laneHead_;   // by lane, while sorting: its first car waiting, or -1
-  std::vector<int> headLanes_;  // the lanes with one
+  std::vector<int> laneHead_;     // by lane, while sorting: its first car waiting, or -1
+  std::vector<int> headLanes_;    // the lanes with one
+  std::vector<int> turningFrom_;  // by lane: the cars listed on the turns out of it
   std::vector<Footprint> buses_;
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
