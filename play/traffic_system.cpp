@@ -125,7 +125,7 @@ void TrafficSystem::Prepare() {
   conflicts_ = std::make_unique<TrafficTurnConflicts>(net);
   onLane_.assign(net.Lanes().size(), {});
   onTurn_.assign(net.Turns().size(), {});
-  for (Car& c : cars_) c.Listed = -1;
+  for (Car& c : cars_) c.Listed = c.LevelSegment = -1;
   laneHead_.assign(net.Lanes().size(), -1);
   turningFrom_.assign(net.Lanes().size(), 0);
   headLanes_.clear();
@@ -151,6 +151,7 @@ void TrafficSystem::PlaceCars() {
   for (auto& list : onLane_) list.clear();
   for (auto& list : onTurn_) list.clear();
   std::fill(turningFrom_.begin(), turningFrom_.end(), 0);
+  parentsSeen_ = ~std::uint64_t{0};  // other cars, maybe under another parent
   for (TrafficCar* view : Cars) {
     Car car;
     car.View = view;
@@ -292,12 +293,21 @@ void TrafficSystem::Step(float dt) {
   GatherBuses();
   Sort();
   for (std::size_t i = 0; i < cars_.size(); ++i) Plan(static_cast<int>(i), dt);
-  // The cars share one parent (the Traffic object), looked at once for all of them; nothing
-  // moves it while they move.
-  const Transform* parent = cars_.empty() ? nullptr : cars_.front().Pose->Parent();
-  originParent_ = parent && AtWorldOrigin(parent) ? parent : nullptr;
+  // The cars' parent (the Traffic object) is looked at once for all of them; nothing moves it
+  // while they move.
+  FindSharedParent();
+  localPoses_ = sharedParent_ && AtWorldOrigin(parent_);
   for (std::size_t i = 0; i < cars_.size(); ++i) Move(static_cast<int>(i), dt);
-  originParent_ = nullptr;
+  localPoses_ = false;
+}
+
+void TrafficSystem::FindSharedParent() {
+  const std::uint64_t version = GetWorld().HierarchyVersion();
+  if (version == parentsSeen_ || cars_.empty()) return;
+  parentsSeen_ = version;
+  parent_ = cars_.front().Pose->Parent();
+  sharedParent_ = std::all_of(cars_.begin(), cars_.end(),
+                              [&](const Car& c) { return c.Pose->Parent() == parent_; });
 }
 
 void TrafficSystem::GatherBuses() {
@@ -534,7 +544,7 @@ void TrafficSystem::Pose(int i) {
     at = lane.Start + lane.Direction * car.Along;
     direction = lane.Direction;
   }
-  at.y = GroundAt(car, at);
+  at.y = GroundAt(c, at);
   BeSolid(i, ToBus(at) < (c.Solid ? kSolidWithin + kSolidHysteresis : kSolidWithin));
   // A car standing at a light is where it was: its transform (and body) are left alone.
   if (c.Posed && at == c.Position && direction == c.Heading) return;
@@ -544,7 +554,7 @@ void TrafficSystem::Pose(int i) {
   c.Heading = direction;
   c.Posed = true;
   Transform& pose = *c.Pose;
-  if (!originParent_ || pose.Parent() != originParent_) {
+  if (!localPoses_) {
     SetWorldPose(pose, at, c.Turned.Toward(direction));
     c.LocalPosed = false;
     return;
@@ -576,8 +586,11 @@ float TrafficSystem::ToBus(Vector3 p) const {
   return nearest;
 }
 
-float TrafficSystem::GroundAt(const TrafficCar& car, Vector3 at) {
+float TrafficSystem::GroundAt(Car& c, Vector3 at) {
   if (!GroundRays || !physics_) return at.y;
+  const TrafficCar& car = *c.View;
+  const int segment = ListKey(car);
+  if (segment == c.LevelSegment) return c.LevelHeight;
   const float length = SegmentLength(car);
   std::vector<float>& heights = car.OnTurn ? turnGround_[car.Turn] : laneGround_[car.Lane];
   if (heights.empty()) {
@@ -598,6 +611,11 @@ float TrafficSystem::GroundAt(const TrafficCar& car, Vector3 at) {
     if (std::all_of(heights.begin(), heights.end(), [&](float h) { return h == heights[0]; })) {
       heights.resize(1);
     }
+  }
+  if (heights.size() == 1) {
+    // Its height, kept with the car until it is on another lane or turn.
+    c.LevelSegment = segment;
+    c.LevelHeight = heights.front();
   }
   if (heights.size() < 2 || !(length > 0)) return heights.front();
   const float k =

@@ -87,6 +87,8 @@ class TrafficSystem : public Component {
     bool LocalPosed = false;  // its transform's local pose is Position and Turned's rotation
     int Listed = -1;          // the list it was sorted into (ListKey)
     bool Unsorted = false;    // listed last on its lane by a new place, out of the cars' order
+    int LevelSegment = -1;    // the level lane or turn (ListKey) whose ground height it holds
+    float LevelHeight = 0;
   };
   struct Footprint {
     Vector3 Centre;
@@ -101,6 +103,8 @@ class TrafficSystem : public Component {
   };
 
   void Prepare();
+  // Whether every car is under one parent_, looked at again when the world's hierarchy changes.
+  void FindSharedParent();
   void GatherBuses();
   void Sort();
   // Which of onLane_ and onTurn_ lists the car: its lane, the lanes' count plus its turn, or -1
@@ -146,7 +150,7 @@ class TrafficSystem : public Component {
   void Release(int i);
   // The ground's height under a car on its lane or turn (`at` is where it is on the lane's own
   // line).
-  float GroundAt(const TrafficCar& car, Vector3 at);
+  float GroundAt(Car& c, Vector3 at);
   std::vector<float> SampleGround(const std::vector<Vector3>& points) const;
   void BeSolid(int i, bool solid);
   // Flat metres to the nearest bus; 0 when there is none.
@@ -174,9 +178,12 @@ class TrafficSystem : public Component {
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
   std::shared_ptr<const RoadNetwork> preparedFor_;
-  // While the cars move in a step: their parent, when it is at the world's origin (a car's world
-  // pose is then its local one).
-  const Transform* originParent_ = nullptr;
+  const Transform* parent_ = nullptr;
+  bool sharedParent_ = false;  // every car is under parent_, at the hierarchy version below
+  std::uint64_t parentsSeen_ = ~std::uint64_t{0};
+  // While the cars move in a step: their world poses are their local ones (parent_ is at the
+  // world's origin).
+  bool localPoses_ = false;
   Physics* physics_ = nullptr;
   std::uint64_t steps_ = 0;
   bool placed_ = false;
