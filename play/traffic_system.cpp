@@ -73,11 +73,13 @@ float FlatDistance(Vector3 a, Vector3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// A point along a polyline, with the direction of the piece it lies on.
-Vector3 AlongPolyline(const std::vector<Vector3>& points, float s, Vector3* direction) {
+// A point along a polyline whose pieces are `lengths` long on the plan, with the direction of
+// the piece it lies on.
+Vector3 AlongPolyline(const std::vector<Vector3>& points, const std::vector<float>& lengths,
+                      float s, Vector3* direction) {
   for (std::size_t k = 1; k < points.size(); ++k) {
     const Vector3 d = points[k] - points[k - 1];
-    const float len = FlatDistance(points[k], points[k - 1]);
+    const float len = lengths[k - 1];
     if (s <= len || k + 1 == points.size()) {
       if (direction && len > 1e-6f) *direction = d / len;
       return points[k - 1] + d * (len > 1e-6f ? std::clamp(s / len, 0.0f, 1.0f) : 0.0f);
@@ -133,6 +135,7 @@ void TrafficSystem::Prepare() {
   approaching_.assign(net.Nodes().size(), {});
   laneGround_.assign(net.Lanes().size(), {});
   turnGround_.assign(net.Turns().size(), {});
+  turnPieces_.assign(net.Turns().size(), {});
   deadEnd_.assign(net.Lanes().size(), false);
   spur_.assign(net.Roads().size(), false);
   for (std::size_t l = 0; l < net.Lanes().size(); ++l) {
@@ -186,7 +189,7 @@ float TrafficSystem::SegmentLength(const TrafficCar& car) const {
 
 Vector3 TrafficSystem::PositionOf(const TrafficCar& car) const {
   if (!Network || car.Lane < 0) return car.GetTransform().Position();
-  if (car.OnTurn) return AlongPolyline(Network->Turns()[car.Turn].Path, car.Along, nullptr);
+  if (car.OnTurn) return TurnPoint(car.Turn, car.Along, nullptr);
   const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
   return lane.Start + lane.Direction * car.Along;
 }
@@ -538,7 +541,7 @@ void TrafficSystem::Pose(int i) {
   Vector3 direction{0, 0, 1};
   Vector3 at;
   if (car.OnTurn) {
-    at = AlongPolyline(Network->Turns()[car.Turn].Path, car.Along, &direction);
+    at = TurnPoint(car.Turn, car.Along, &direction);
   } else {
     const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
     at = lane.Start + lane.Direction * car.Along;
@@ -600,7 +603,7 @@ float TrafficSystem::GroundAt(Car& c, Vector3 at) {
     for (int k = 0; k <= pieces; ++k) {
       const float s = length * static_cast<float>(k) / static_cast<float>(pieces);
       if (car.OnTurn) {
-        points.push_back(AlongPolyline(Network->Turns()[car.Turn].Path, s, nullptr));
+        points.push_back(TurnPoint(car.Turn, s, nullptr));
       } else {
         const RoadNetwork::Lane& lane = Network->Lanes()[car.Lane];
         points.push_back(lane.Start + lane.Direction * s);
@@ -819,6 +822,18 @@ float TrafficSystem::LeaderGap(int i, float& leaderSpeed) const {
   return best;
 }
 
+Vector3 TrafficSystem::TurnPoint(int turn, float s, Vector3* direction) const {
+  const std::vector<Vector3>& path = Network->Turns()[static_cast<std::size_t>(turn)].Path;
+  std::vector<float>& lengths = turnPieces_[static_cast<std::size_t>(turn)];
+  if (lengths.empty()) {
+    // The turns do not change: their pieces are measured once, the first time a car is there.
+    for (std::size_t k = 1; k < path.size(); ++k) {
+      lengths.push_back(FlatDistance(path[k], path[k - 1]));
+    }
+  }
+  return AlongPolyline(path, lengths, s, direction);
+}
+
 std::optional<Vector3> TrafficSystem::PathPoint(int i, float ahead, Vector3* direction) const {
   const TrafficCar& car = *cars_[i].View;
   float s = car.Along + ahead;
@@ -828,7 +843,7 @@ std::optional<Vector3> TrafficSystem::PathPoint(int i, float ahead, Vector3* dir
   for (int step = 0; step < 3; ++step) {
     if (onTurn) {
       const RoadNetwork::Turn& t = Network->Turns()[turn];
-      if (s <= t.Length) return AlongPolyline(t.Path, s, direction);
+      if (s <= t.Length) return TurnPoint(turn, s, direction);
       s -= t.Length;
       lane = t.ToLane;
       turn = -1;

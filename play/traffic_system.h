@@ -135,6 +135,8 @@ class TrafficSystem : public Component {
   bool OnBus(Vector3 p, float margin) const;
   std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
   float SegmentLength(const TrafficCar& car) const;
+  // The point `s` metres along a turn's path, and the direction of the piece it is on.
+  Vector3 TurnPoint(int turn, float s, Vector3* direction) const;
   // A turn on from `lane`, drawn from car `i`'s stream; a way into a dead end only when there is
   // no other.
   int PickTurn(int i, int lane);
@@ -168,6 +170,8 @@ class TrafficSystem : public Component {
   // The ground's height every kGroundSpacing along each lane and turn; empty until a car
   // first drives there.
   std::vector<std::vector<float>> laneGround_, turnGround_;
+  // By turn: the flat length of each piece of its path; empty until a car is first there.
+  mutable std::vector<std::vector<float>> turnPieces_;
   std::vector<std::vector<int>> inBox_;             // cars holding a way through each node
   std::vector<std::vector<Approach>> approaching_;  // waiting or arriving cars, by node
   std::vector<int> usedNodes_;                      // the nodes whose approaching_ may hold a car
