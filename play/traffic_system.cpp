@@ -902,8 +902,13 @@ float TrafficSystem::ProbeGap(int i, float lookahead,
     return FlatDistance(at, o.Centre) < lookahead + car.Length + o.HalfLength + o.HalfWidth;
   });
   if (!near) return kInfinity;
+  // The points on the car's own lane are worked out here, as PathPoint would.
+  const RoadNetwork::Lane* lane = car.OnTurn ? nullptr : &Network->Lanes()[car.Lane];
   for (float s = 0; s <= lookahead; s += kBusProbeStep) {
-    const std::optional<Vector3> front = PathPoint(i, car.Length / 2 + s);
+    const float ahead = car.Length / 2 + s;
+    const float along = car.Along + ahead;
+    const std::optional<Vector3> front =
+        lane && along <= lane->Length ? lane->Start + lane->Direction * along : PathPoint(i, ahead);
     if (!front) break;
     float clear = kInfinity;  // flat metres from the point to the nearest obstacle's reach
     for (const Footprint& o : obstacles) {
