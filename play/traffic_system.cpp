@@ -314,6 +314,7 @@ void TrafficSystem::FindSharedParent() {
 }
 
 void TrafficSystem::GatherBuses() {
+  lastBuses_.swap(buses_);
   buses_.clear();
   for (const BoxCollider* box : Obstacles) {
     if (!box || !box->IsActiveAndEnabled()) continue;
@@ -323,6 +324,11 @@ void TrafficSystem::GatherBuses() {
     buses_.push_back({t.TransformPoint(box->Center), Vector3{right.x, 0, right.z}.Normalized(),
                       Vector3{forward.x, 0, forward.z}.Normalized(), box->Size.x / 2,
                       box->Size.z / 2});
+  }
+  static_assert(sizeof(Footprint) == 11 * sizeof(float), "compared bit for bit");
+  if (buses_.size() != lastBuses_.size() ||
+      std::memcmp(buses_.data(), lastBuses_.data(), buses_.size() * sizeof(Footprint)) != 0) {
+    ++busesMoved_;
   }
 }
 
@@ -413,7 +419,7 @@ void TrafficSystem::Plan(int i, float dt) {
   float obstacleSpeed = 0;
   float gap = LeaderGap(i, obstacleSpeed);
   const float lookahead = v * v / (2 * kComfortBraking) + 12;
-  const float busGap = ProbeGap(i, lookahead, buses_);
+  const float busGap = v != 0 ? ProbeGap(i, lookahead, buses_) : StandingBusGap(i, lookahead);
 
   if (car.OnTurn) {
     if (!IsStraight(car.Turn)) desired = std::min(desired, kTurnSpeed);
@@ -860,6 +866,23 @@ std::optional<Vector3> TrafficSystem::PathPoint(int i, float ahead, Vector3* dir
     }
   }
   return std::nullopt;
+}
+
+// A car standing behind a bus that stands too (at a stop, say) finds the same gap as at the step
+// before: the probe is made again only when the car, its look ahead or a bus has moved. (A car on
+// the move is somewhere else at every step, so its probes are not kept.)
+float TrafficSystem::StandingBusGap(int i, float lookahead) {
+  Car& c = cars_[static_cast<std::size_t>(i)];
+  const TrafficCar& car = *c.View;
+  const ProbeKey key{car.Along,    lookahead, c.Position.x, c.Position.y,
+                     c.Position.z, car.Lane,  car.Turn,     car.OnTurn ? 1 : 0};
+  static_assert(sizeof(ProbeKey) == 8 * sizeof(float), "compared bit for bit");
+  if (c.ProbedAt != busesMoved_ + 1 || std::memcmp(&key, &c.Probed, sizeof key) != 0) {
+    c.Probed = key;
+    c.ProbedAt = busesMoved_ + 1;
+    c.ProbedGap = ProbeGap(i, lookahead, buses_);
+  }
+  return c.ProbedGap;
 }
 
 bool TrafficSystem::Inside(const Footprint& f, Vector3 p, float margin) {

@@ -66,6 +66,11 @@ class TrafficSystem : public Component {
   void FixedUpdate() override;
 
  private:
+  // What a probe of a car's path for the buses was made from.
+  struct ProbeKey {
+    float Along, Lookahead, X, Y, Z;
+    int Lane, Turn, OnTurn;
+  };
   struct Car {
     TrafficCar* View = nullptr;
     Transform* Pose = nullptr;
@@ -83,11 +88,14 @@ class TrafficSystem : public Component {
     bool Posed = false;  // its transform holds Position and Heading
     Vector3 Position;    // where Pose last put it
     Vector3 Heading{0, 0, 1};
-    Facing Turned;            // the rotation of the last heading
-    bool LocalPosed = false;  // its transform's local pose is Position and Turned's rotation
-    int Listed = -1;          // the list it was sorted into (ListKey)
-    bool Unsorted = false;    // listed last on its lane by a new place, out of the cars' order
-    int LevelSegment = -1;    // the level lane or turn (ListKey) whose ground height it holds
+    Facing Turned;               // the rotation of the last heading
+    bool LocalPosed = false;     // its transform's local pose is Position and Turned's rotation
+    int Listed = -1;             // the list it was sorted into (ListKey)
+    bool Unsorted = false;       // listed last on its lane by a new place, out of the cars' order
+    ProbeKey Probed{};           // its last probe for the buses standing, made when
+    std::uint64_t ProbedAt = 0;  // busesMoved_ was this less one (0: none)
+    float ProbedGap = 0;
+    int LevelSegment = -1;  // the level lane or turn (ListKey) whose ground height it holds
     float LevelHeight = 0;
   };
   struct Footprint {
@@ -131,6 +139,9 @@ class TrafficSystem : public Component {
   static float Reach(const Footprint& f, float margin);
   Footprint FootprintOf(int i, float grow) const;
   float ProbeGap(int i, float lookahead, const std::vector<Footprint>& obstacles) const;
+  // ProbeGap for the buses of a car at a standstill, kept from the step before while nothing it
+  // depends on has moved.
+  float StandingBusGap(int i, float lookahead);
   bool SweepClear(int i, int node) const;
   bool OnBus(Vector3 p, float margin) const;
   std::optional<Vector3> PathPoint(int i, float ahead, Vector3* direction = nullptr) const;
@@ -179,6 +190,8 @@ class TrafficSystem : public Component {
   std::vector<int> headLanes_;    // the lanes with one
   std::vector<int> turningFrom_;  // by lane: the cars listed on the turns out of it
   std::vector<Footprint> buses_;
+  std::vector<Footprint> lastBuses_;  // as gathered the time before
+  std::uint64_t busesMoved_ = 0;      // counts the gatherings that found the buses moved
   std::vector<Footprint> scratch_;
   std::unique_ptr<TrafficTurnConflicts> conflicts_;
   std::shared_ptr<const RoadNetwork> preparedFor_;
