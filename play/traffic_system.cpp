@@ -597,9 +597,12 @@ float TrafficSystem::ToBus(Vector3 p) const {
 
 float TrafficSystem::GroundAt(Car& c, Vector3 at) {
   if (!GroundRays || !physics_) return at.y;
+  const int segment = ListKey(*c.View);
+  return segment == c.LevelSegment ? c.LevelHeight : GroundAlong(c, segment);
+}
+
+float TrafficSystem::GroundAlong(Car& c, int segment) {
   const TrafficCar& car = *c.View;
-  const int segment = ListKey(car);
-  if (segment == c.LevelSegment) return c.LevelHeight;
   const float length = SegmentLength(car);
   std::vector<float>& heights = car.OnTurn ? turnGround_[car.Turn] : laneGround_[car.Lane];
   if (heights.empty()) {
@@ -917,14 +920,18 @@ bool TrafficSystem::OnBus(Vector3 p, float margin) const {
 // How far the car's front may go before it would touch one of `obstacles`, probing its path.
 float TrafficSystem::ProbeGap(int i, float lookahead,
                               const std::vector<Footprint>& obstacles) const {
-  if (obstacles.empty()) return kInfinity;
   const TrafficCar& car = *cars_[i].View;
   const Vector3 at = cars_[i].Position;
-  const float margin = car.Width / 2 + kBusMargin;
   const bool near = std::any_of(obstacles.begin(), obstacles.end(), [&](const Footprint& o) {
     return FlatDistance(at, o.Centre) < lookahead + car.Length + o.HalfLength + o.HalfWidth;
   });
-  if (!near) return kInfinity;
+  return near ? ProbePath(i, lookahead, obstacles) : kInfinity;
+}
+
+float TrafficSystem::ProbePath(int i, float lookahead,
+                               const std::vector<Footprint>& obstacles) const {
+  const TrafficCar& car = *cars_[i].View;
+  const float margin = car.Width / 2 + kBusMargin;
   // The points on the car's own lane are worked out here, as PathPoint would.
   const RoadNetwork::Lane* lane = car.OnTurn ? nullptr : &Network->Lanes()[car.Lane];
   for (float s = 0; s <= lookahead; s += kBusProbeStep) {

@@ -139,6 +139,8 @@ class TrafficSystem : public Component {
   static float Reach(const Footprint& f, float margin);
   Footprint FootprintOf(int i, float grow) const;
   float ProbeGap(int i, float lookahead, const std::vector<Footprint>& obstacles) const;
+  // ProbeGap's look along the path, for a car near one of `obstacles`.
+  float ProbePath(int i, float lookahead, const std::vector<Footprint>& obstacles) const;
   // ProbeGap for the buses of a car at a standstill, kept from the step before while nothing it
   // depends on has moved.
   float StandingBusGap(int i, float lookahead);
@@ -164,6 +166,8 @@ class TrafficSystem : public Component {
   // The ground's height under a car on its lane or turn (`at` is where it is on the lane's own
   // line).
   float GroundAt(Car& c, Vector3 at);
+  // GroundAt from the samples of its lane or turn (`segment`, ListKey), made first if need be.
+  float GroundAlong(Car& c, int segment);
   std::vector<float> SampleGround(const std::vector<Vector3>& points) const;
   void BeSolid(int i, bool solid);
   // Flat metres to the nearest bus; 0 when there is none.
