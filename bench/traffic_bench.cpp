@@ -53,6 +53,19 @@ struct TownScene {
   }
 };
 
+// The timed steps on their own, so that callgrind can count them without the scene's set-up and
+// warm-up (--toggle-collect='*TimedSteps*'; road_network.md).
+[[gnu::noinline]] void TimedSteps(TownScene& s, bool trafficOnly, benchmark::State& state) {
+  for (auto _ : state) {
+    if (trafficOnly) {
+      s.signals->Advance(kStep);
+      s.traffic->Step(kStep);
+    } else {
+      s.world.Frame(kStep);
+    }
+  }
+}
+
 void Warm(TownScene& s) {
   s.bus->StartEngine();
   s.bus->Throttle = 0.5f;
@@ -64,10 +77,7 @@ void Warm(TownScene& s) {
 void BM_TrafficStep40Vehicles(benchmark::State& state) {
   TownScene s(true);
   Warm(s);
-  for (auto _ : state) {
-    s.signals->Advance(kStep);
-    s.traffic->Step(kStep);
-  }
+  TimedSteps(s, true, state);
 }
 BENCHMARK(BM_TrafficStep40Vehicles)->Unit(benchmark::kMicrosecond);
 
@@ -75,7 +85,7 @@ BENCHMARK(BM_TrafficStep40Vehicles)->Unit(benchmark::kMicrosecond);
 void BM_BusFixedStep(benchmark::State& state) {
   TownScene s(false);
   Warm(s);
-  for (auto _ : state) s.world.Frame(kStep);
+  TimedSteps(s, false, state);
 }
 BENCHMARK(BM_BusFixedStep)->Unit(benchmark::kMicrosecond);
 
@@ -84,7 +94,7 @@ BENCHMARK(BM_BusFixedStep)->Unit(benchmark::kMicrosecond);
 void BM_BusAndTrafficFixedStep(benchmark::State& state) {
   TownScene s(true);
   Warm(s);
-  for (auto _ : state) s.world.Frame(kStep);
+  TimedSteps(s, false, state);
 }
 BENCHMARK(BM_BusAndTrafficFixedStep)->Unit(benchmark::kMicrosecond);
 
