@@ -1,8 +1,9 @@
 #include "play/traffic_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -67,6 +68,15 @@ constexpr float kSweepRange = 30;    // metres round a junction a long vehicle l
 constexpr float kSweepMargin = 0.3f;
 constexpr float kPatience = 5;
 constexpr float kDrivingOff = 3;  // m/s
+
+// Bit for bit: -0 and +0 are told apart, as the sums they go into may tell them apart.
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(Vector3 a, Vector3 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 float FlatDistance(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -325,9 +335,12 @@ void TrafficSystem::GatherBuses() {
                       Vector3{forward.x, 0, forward.z}.Normalized(), box->Size.x / 2,
                       box->Size.z / 2});
   }
-  static_assert(sizeof(Footprint) == 11 * sizeof(float), "compared bit for bit");
-  if (buses_.size() != lastBuses_.size() ||
-      std::memcmp(buses_.data(), lastBuses_.data(), buses_.size() * sizeof(Footprint)) != 0) {
+  if (!std::equal(buses_.begin(), buses_.end(), lastBuses_.begin(), lastBuses_.end(),
+                  [](const Footprint& a, const Footprint& b) {
+                    return SameBits(a.Centre, b.Centre) && SameBits(a.Right, b.Right) &&
+                           SameBits(a.Forward, b.Forward) && SameBits(a.HalfWidth, b.HalfWidth) &&
+                           SameBits(a.HalfLength, b.HalfLength);
+                  })) {
     ++busesMoved_;
   }
 }
@@ -558,7 +571,7 @@ void TrafficSystem::Pose(int i) {
   // A car standing at a light is where it was: its transform (and body) are left alone.
   if (c.Posed && at == c.Position && direction == c.Heading) return;
   // The heading posed last, bit for bit: the rotation the transform holds is the one it would get.
-  const bool sameHeading = c.Posed && std::memcmp(&direction, &c.Heading, sizeof direction) == 0;
+  const bool sameHeading = c.Posed && SameBits(direction, c.Heading);
   c.Position = at;
   c.Heading = direction;
   c.Posed = true;
@@ -877,10 +890,12 @@ std::optional<Vector3> TrafficSystem::PathPoint(int i, float ahead, Vector3* dir
 float TrafficSystem::StandingBusGap(int i, float lookahead) {
   Car& c = cars_[static_cast<std::size_t>(i)];
   const TrafficCar& car = *c.View;
-  const ProbeKey key{car.Along,    lookahead, c.Position.x, c.Position.y,
-                     c.Position.z, car.Lane,  car.Turn,     car.OnTurn ? 1 : 0};
-  static_assert(sizeof(ProbeKey) == 8 * sizeof(float), "compared bit for bit");
-  if (c.ProbedAt != busesMoved_ + 1 || std::memcmp(&key, &c.Probed, sizeof key) != 0) {
+  const ProbeKey key{car.Along, lookahead, c.Position, car.Lane, car.Turn, car.OnTurn};
+  const ProbeKey& was = c.Probed;
+  const bool same = SameBits(key.Along, was.Along) && SameBits(key.Lookahead, was.Lookahead) &&
+                    SameBits(key.Position, was.Position) && key.Lane == was.Lane &&
+                    key.Turn == was.Turn && key.OnTurn == was.OnTurn;
+  if (c.ProbedAt != busesMoved_ + 1 || !same) {
     c.Probed = key;
     c.ProbedAt = busesMoved_ + 1;
     c.ProbedGap = ProbeGap(i, lookahead, buses_);

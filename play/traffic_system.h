@@ -68,8 +68,12 @@ class TrafficSystem : public Component {
  private:
   // What a probe of a car's path for the buses was made from.
   struct ProbeKey {
-    float Along, Lookahead, X, Y, Z;
-    int Lane, Turn, OnTurn;
+    float Along = 0;
+    float Lookahead = 0;
+    Vector3 Position;
+    int Lane = -1;
+    int Turn = -1;
+    bool OnTurn = false;
   };
   struct Car {
     TrafficCar* View = nullptr;
@@ -92,7 +96,7 @@ class TrafficSystem : public Component {
     bool LocalPosed = false;     // its transform's local pose is Position and Turned's rotation
     int Listed = -1;             // the list it was sorted into (ListKey)
     bool Unsorted = false;       // listed last on its lane by a new place, out of the cars' order
-    ProbeKey Probed{};           // its last probe for the buses standing, made when
+    ProbeKey Probed;             // its last probe for the buses standing, made when
     std::uint64_t ProbedAt = 0;  // busesMoved_ was this less one (0: none)
     float ProbedGap = 0;
     int LevelSegment = -1;  // the level lane or turn (ListKey) whose ground height it holds
