@@ -35,6 +35,9 @@ namespace {
 constexpr float kGroundSize = 6000;
 constexpr float kGroundDepth = 0.02f;  // just below zero, so roads lying at 0 win the depth test
 constexpr float kFlat = 0.12f;         // thinner than this, a shape casts no shadow
+// A part of the world's pass handed on at once (about a third of the town's at quality 1):
+// each flush costs the rasteriser a store and load of the picture's tiles.
+constexpr std::size_t kFlushTriangles = 15000;
 
 const Light* DirectionalLight(const World& world) {
   for (const auto* roots : {&world.SceneRoots(), &world.PersistentRoots()}) {
@@ -423,7 +426,14 @@ void GlRenderer::DrawMain(std::size_t& offset) {
                    [](const Item& a, const Item& b) { return a.Paint < b.Paint; });
   items.insert(items.end(), ground.begin(), ground.end());
   const GlProgram* current = nullptr;
+  std::size_t unflushed = 0;  // triangles handed to the driver since the last flush
   for (const Item& item : items) {
+    // The pass goes to the rasteriser's threads in parts: they rasterise one part while this
+    // thread shades and bins the vertices of the next, instead of starting after the last.
+    if (unflushed >= kFlushTriangles) {
+      glFlush();
+      unflushed = 0;
+    }
     WorldShaders::Variant v = uniforms_.Base;
     v.Paint = item.Paint;
     v.Specular = meshes_->Glossy(item.Paint);
@@ -441,6 +451,7 @@ void GlRenderer::DrawMain(std::size_t& offset) {
     GlMeshStore::DrawInstanced(item.First, item.Count, item.Instances);
     ++stats_.Draws;
     stats_.Triangles += item.Count / 3 * item.Instances;
+    unflushed += item.Count / 3 * item.Instances;
   }
 }
 
