@@ -137,7 +137,11 @@ void TrafficSystem::Prepare() {
   conflicts_ = std::make_unique<TrafficTurnConflicts>(net);
   onLane_.assign(net.Lanes().size(), {});
   onTurn_.assign(net.Turns().size(), {});
-  for (Car& c : cars_) c.Listed = c.LevelSegment = -1;
+  // What the cars kept of the old network's lanes and turns is forgotten.
+  for (Car& c : cars_) {
+    c.Listed = c.LevelSegment = -1;
+    c.ProbedAt = 0;
+  }
   laneHead_.assign(net.Lanes().size(), -1);
   turningFrom_.assign(net.Lanes().size(), 0);
   headLanes_.clear();
