@@ -471,19 +471,18 @@ class Builder {
     constexpr float width = 520;
     constexpr Vector2 button{440, 110};
     UiBuilder::AddPanel(canvas, "TutorialCompleteBackdrop", kResultsVeil);
-    UiBuilder::AddCard(canvas, "TutorialCompleteCard", {x, 300}, {width, 380});
-    Text& title = UiBuilder::AddTitle(canvas, "TutorialCompleteTitle", "Tutorial complete",
-                                      {x, 430}, {width - 40, 90}, 56);
-    title.Icon = Icon::Trophy;
-    title.Color = UiPalette::Coin;
     t_.TutorialCompleteEffects = &Object(world_, "TutorialCompleteEffects", &canvas, {}, false);
     t_.TutorialCompleteEffects->AddComponent<RectTransform>().Stretch();
     auto& confetti = t_.TutorialCompleteEffects->AddComponent<ParticleSystem>();
     confetti.Kind = ParticleSystem::Effect::Confetti;
     confetti.RealTime = true;
 
+    // Each panel has a card as tall as what it shows under the title: the reward's one row stood
+    // on the offer's card with its lower half bare.
+    constexpr float kCardTop = 490;
     GameObject& offer = UiBuilder::AddPanel(canvas, "DoubleRewardPanel", kClear);
     t_.DoubleRewardPanel = &offer;
+    UiBuilder::AddCard(offer, "OfferCard", {x, kCardTop - 190}, {width, 380});
     UiBuilder::AddLabel(offer, "DoubleRewardMessage", "Watch a video to multiply\nyour reward",
                         {x, 340}, {width - 60, 80})
         .Color = UiPalette::Muted;
@@ -500,19 +499,25 @@ class Builder {
 
     GameObject& done = UiBuilder::AddPanel(canvas, "TutorialCompletePanel", kClear, false);
     t_.TutorialCompletePanel = &done;
-    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 70, 250}, {320, 80}, 40).Align =
+    UiBuilder::AddCard(done, "RewardCard", {x, kCardTop - 150}, {width, 300});
+    UiBuilder::AddLabel(done, "TotalRewardLabel", "Reward", {x - 70, 285}, {320, 80}, 40).Align =
         Text::Alignment::Left;
     t_.TotalRewardText = &UiBuilder::AddLabel(
-        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 130, 250}, {220, 100}, 64);
+        done, "TotalRewardText", std::to_string(t_.TutorialReward), {x + 130, 285}, {220, 100}, 64);
     t_.TotalRewardText->Face = Text::FontFace::Mono;
     t_.TotalRewardText->Color = UiPalette::Coin;
     t_.TotalRewardText->Align = Text::Alignment::Right;
     UiBuilder::AddButton(done, "NextButton", "NEXT", {x, 0}, button, UiPalette::Go, Icon::Next)
         .Bind("OnNextButtonClick", [t] { t->OnNextButtonClick(); });
     // Between the word and the sum, once the sum is paid.
-    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 10, 250}, {70, 70}, Color::White());
+    t_.Coins = &UiBuilder::AddBox(done, "Coins", {x + 10, 285}, {70, 70}, Color::White());
     t_.Coins->GetComponent<Image>()->Picture = InterfaceArt::Of(world_).Coin();
     t_.Coins->SetActive(false);
+    // Last, so that it stands on either panel's card.
+    Text& title = UiBuilder::AddTitle(canvas, "TutorialCompleteTitle", "Tutorial complete",
+                                      {x, 430}, {width - 40, 90}, 56);
+    title.Icon = Icon::Trophy;
+    title.Color = UiPalette::Coin;
   }
 
   // --- cameras and buses -----------------------------------------------------------------------
