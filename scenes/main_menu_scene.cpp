@@ -393,7 +393,8 @@ void MainMenuScene::AddModeSelection(GameObject& canvas, MainMenu& menu) {
   MainMenu* m = &menu;
   for (int i = 0; i < 3; ++i) {
     const Vector2 at{static_cast<float>(i - 1) * 560, 20};
-    const Vector2 size{480, 420};
+    // Wide enough for each description on one line, so that the three stand level.
+    const Vector2 size{520, 420};
     Button& button = UiBuilder::AddButton(panel, names[i], labels[i], at, size, kChoice);
     Bound(button, "OnModeSelectionClick", std::to_string(i),
           [m, i] { m->OnModeSelectionClick(i); });
@@ -406,10 +407,10 @@ void MainMenuScene::AddModeSelection(GameObject& canvas, MainMenu& menu) {
     mode.GetComponentInChildren<Text>(true)->Object().GetComponent<RectTransform>()->Place(
         UiBuilder::kCentre, {0, -25}, {440, 70});
     mode.GetComponentInChildren<Text>(true)->FontSize = 52;
-    UiBuilder::AddLabel(mode, names[i] + std::string("Blurb"), blurbs[i], {0, -85}, {420, 70}, 26)
+    UiBuilder::AddLabel(mode, names[i] + std::string("Blurb"), blurbs[i], {0, -85}, {490, 70}, 24)
         .Color = UiPalette::Muted;
     AddGlow(mode, "Glow", {0, 0}, size, false);
-    AddMark(mode, "Lock", "Watch a video", {0, -160}, {440, 80}, kLock, i != 0, Icon::Lock);
+    AddMark(mode, "Lock", "Watch a video", {0, -160}, {480, 80}, kLock, i != 0, Icon::Lock);
     menu.Modes.push_back(&button.Object());
   }
   AddBackButton(panel, menu, "ModeSelectionBackButton", "ModeSelection");

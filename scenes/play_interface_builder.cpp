@@ -244,8 +244,8 @@ struct Ui {
 
 // A popup's card and bold title, right of the big banner's slot.
 GameObject& PopupCard(Ui& b, const std::string& name, GameObject& panel, float height,
-                      float y = 20) {
-  GameObject& card = b.Card(name + "Card", panel, {kPopupX, y}, {800, height});
+                      float y = 20, float width = 800) {
+  GameObject& card = b.Card(name + "Card", panel, {kPopupX, y}, {width, height});
   UiBuilder::PopIn(card);
   return card;
 }
@@ -331,14 +331,13 @@ void BuildFlow(Ui& b, GameObject& canvas) {
                              std::pair{&ui.TimeUpPanel, "TimeUpPanel"}}) {
     const bool failed = field == &ui.LevelFailPanel;
     *field = &b.Panel(name, canvas);
-    PopupCard(b, name, **field, 580, 10);
-    Text& title = b.Title(std::string(name) + "Title", **field, {kPopupX, 200},
+    // The failure's title names its reason ("Level failed: the bus went into the water"): wide
+    // and tall enough for two lines at the title's size, so it reads as big as "Time up".
+    PopupCard(b, name, **field, 660, 20, 900);
+    Text& title = b.Title(std::string(name) + "Title", **field, {kPopupX, 230},
                           failed ? "Level failed" : "Time up", failed ? Icon::Hazard : Icon::Clock,
-                          {760, 150});
-    if (failed) {
-      title.FontSize = 52;
-      ui.LevelFailTitleText = &title;
-    }
+                          {860, 170});
+    if (failed) ui.LevelFailTitleText = &title;
     b.SizedLabel(std::string(name) + "Message", **field, {kPopupX, 100}, {720, 70},
                  failed ? "Keep the bus on the road and mind the children."
                         : "The clock ran out before the level was done.")

@@ -59,17 +59,25 @@ TextFitter::Fit TextFitter::FitInto(const std::string& text, float size, float w
   minimum = std::clamp(minimum, 1.0f, size);
   // Nothing fits below this: the last try, drawn as it comes.
   const float floor = std::min(minimum, 4.0f);
+  float s = size;
+  Fit single;
   if (oneLine) {
     const std::vector<std::string> lines = Paragraphs(text);
-    for (float s = size; s >= minimum * 0.999f; s *= kStep) {
-      if (Fits(lines, s, width, height, measure)) return {s, lines};
+    for (; s >= minimum * 0.999f; s *= kStep) {
+      if (Fits(lines, s, width, height, measure)) {
+        single = {s, lines};
+        break;
+      }
     }
+    // A one-liner that keeps most of its size stays on its line; one that would shrink well
+    // below its peers breaks into lines instead where its box has room for them at a larger size.
+    if (single.Size >= size * kKeepOnOneLine) return single;
   }
-  float s = size;
-  for (; s >= floor; s *= kStep) {
+  for (s = size; s >= floor && s > single.Size; s *= kStep) {
     std::vector<std::string> lines = Wrap(text, s, width, measure);
     if (Fits(lines, s, width, height, measure)) return {s, std::move(lines)};
   }
+  if (single.Size > 0) return single;
   return {floor, Wrap(text, floor, width, measure)};
 }
 

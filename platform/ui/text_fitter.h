@@ -9,7 +9,8 @@ namespace sb {
 
 // Fits a text into its box so that it is neither cut off nor spills out: the largest size, from
 // the text's own down to a readable minimum, at which it fits; a one-liner (a title, a button's
-// word) shrinks on one line before it is broken into lines, a block of text is wrapped first.
+// word) shrinks a little on one line before it is broken into lines (and shrinks on as far as
+// the minimum when lines would be no larger), a block of text is wrapped first.
 // Below the minimum it goes on shrinking rather than spill. Lines break at spaces, and at
 // explicit line breaks.
 class TextFitter {
@@ -22,6 +23,8 @@ class TextFitter {
   };
   static constexpr float kLineHeight = 1.15f;  // of the size, from one line to the next
   static constexpr float kStep = 0.95f;        // each size tried is this much of the last
+  // A one-liner that fits on its line at this share of its size or more is not broken.
+  static constexpr float kKeepOnOneLine = 0.8f;
 
   // A box lower than one line of the text at its own size counts as one line high, so a word
   // that fits its width keeps its size.
