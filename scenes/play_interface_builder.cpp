@@ -362,17 +362,18 @@ void BuildFlow(Ui& b, GameObject& canvas) {
   b.Op("SkipButton", *ui.ExtraSecondsPopup, {kPopupX, -130}, "OnSkipRewardedInterClick",
        &PlaySceneUI::OnSkipRewardedInterClick, kCentre, {440, 120});
   ui.AutoParkPanel = &b.Panel("AutoParkPanel", canvas);
-  PopupCard(b, "AutoPark", *ui.AutoParkPanel, 460);
-  b.Title("AutoParkQuestion", *ui.AutoParkPanel, {kPopupX, 150}, "Park the bus for you?",
-          Icon::Parking, {760, 110})
-      .FontSize = 56;
-  b.SizedLabel("AutoParkMessage", *ui.AutoParkPanel, {kPopupX, 60}, {720, 80},
+  // As wide as the failure's card, so that its question has the titles' size on one line; the
+  // two answers as tall as the other popups' buttons, clear of each other and of the edges.
+  PopupCard(b, "AutoPark", *ui.AutoParkPanel, 480, 20, 900);
+  b.Title("AutoParkQuestion", *ui.AutoParkPanel, {kPopupX, 165}, "Park the bus for you?",
+          Icon::Parking, {860, 110});
+  b.SizedLabel("AutoParkMessage", *ui.AutoParkPanel, {kPopupX, 70}, {720, 80},
                "Watch a video and the bus parks itself.")
       .Color = UiPalette::Muted;
-  b.Op("AutoParkYesButton", *ui.AutoParkPanel, {kPopupX - 190, -80}, "OnAutoParkYesButtonClick",
-       &PlaySceneUI::OnAutoParkYesButtonClick);
-  b.Op("SkipAutoParkButton", *ui.AutoParkPanel, {kPopupX + 190, -80}, "OnSkipAutoParkButtonClick",
-       &PlaySceneUI::OnSkipAutoParkButtonClick);
+  b.Op("AutoParkYesButton", *ui.AutoParkPanel, {kPopupX - 180, -80}, "OnAutoParkYesButtonClick",
+       &PlaySceneUI::OnAutoParkYesButtonClick, kCentre, {320, 120});
+  b.Op("SkipAutoParkButton", *ui.AutoParkPanel, {kPopupX + 180, -80}, "OnSkipAutoParkButtonClick",
+       &PlaySceneUI::OnSkipAutoParkButtonClick, kCentre, {320, 120});
 }
 
 // The brief of a parking or multistorey level, in the look of the instruction card: on the
