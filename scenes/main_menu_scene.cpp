@@ -73,8 +73,9 @@ GameObject& AddGlow(GameObject& parent, std::string name, Vector2 position, Vect
 }
 
 // A mark on top of an element, such as a tick or a padlock; never takes a press.
-GameObject& AddMark(GameObject& parent, std::string name, std::string label, Vector2 position,
-                    Vector2 size, Color color, bool active, const char* icon = nullptr) {
+GameObject& AddMark(GameObject& parent, const std::string& name, std::string label,
+                    Vector2 position, Vector2 size, Color color, bool active,
+                    const char* icon = nullptr) {
   GameObject& mark = UiBuilder::AddBox(parent, name, position, size, color);
   mark.GetComponent<Image>()->RaycastTarget = false;
   UiBuilder::Round(mark, std::min(UiBuilder::kButtonRadius, size.y / 2));
@@ -101,7 +102,8 @@ void AddTitle(GameObject& panel, const std::string& name, const std::string& tit
 }
 
 // The symbol stands over the words: before them, it pushed the first of two lines off centre.
-GameObject& AddMessage(GameObject& parent, std::string name, std::string text, const char* icon) {
+GameObject& AddMessage(GameObject& parent, const std::string& name, std::string text,
+                       const char* icon) {
   GameObject& card = UiBuilder::AddCard(parent, name, {kShiftX, 0}, {1000, 300}, UiPalette::Raised);
   Text& symbol = UiBuilder::AddLabel(card, name + "Icon", "", {0, 80}, {120, 90}, 64);
   symbol.Icon = icon;
@@ -691,7 +693,8 @@ void MainMenuScene::AddDailyReward(GameObject& canvas, MainMenu& menu) {
   const int days = static_cast<int>(DailyRewards::DefaultPrizes().size());
   constexpr Vector2 kSlot{190, 260};
   for (int day = 0; day < days; ++day) {
-    const Vector2 at{kCardX + (static_cast<float>(day) - (days - 1) / 2.0f) * 215, 160};
+    const Vector2 at{kCardX + (static_cast<float>(day) - static_cast<float>(days - 1) / 2.0f) * 215,
+                     160};
     GameObject& slot =
         UiBuilder::AddBox(panel, "Day" + std::to_string(day + 1), at, kSlot, UiPalette::Raised);
     UiBuilder::Round(slot, UiBuilder::kPanelRadius, UiBuilder::kButtonShadow);

@@ -243,8 +243,8 @@ struct Ui {
 };
 
 // A popup's card and bold title, right of the big banner's slot.
-GameObject& PopupCard(Ui& b, const std::string& name, GameObject& panel, float height,
-                      float y = 20, float width = 800) {
+GameObject& PopupCard(Ui& b, const std::string& name, GameObject& panel, float height, float y = 20,
+                      float width = 800) {
   GameObject& card = b.Card(name + "Card", panel, {kPopupX, y}, {width, height});
   UiBuilder::PopIn(card);
   return card;

@@ -38,7 +38,9 @@ std::vector<std::string> TextFitter::Wrap(const std::string& text, float size, f
     while (i <= paragraph.size()) {
       const std::size_t next = std::min(paragraph.find(' ', i), paragraph.size());
       const std::string word = paragraph.substr(i, next - i);
-      const std::string candidate = line.empty() ? word : line + " " + word;
+      std::string candidate = line;
+      if (!candidate.empty()) candidate += ' ';
+      candidate += word;
       if (!line.empty() && measure(candidate, size) > width) {
         lines.push_back(line);
         line = word;
