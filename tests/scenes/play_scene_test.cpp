@@ -15,6 +15,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_fitter.h"
 #include "platform/vehicle/gear_lever.h"
 #include "platform/vehicle/hold_widget.h"
 #include "play/brake_sound.h"
@@ -564,6 +566,27 @@ TEST(SchoolCutScene, TheChildrenWalkFromTheDoorThroughTheGateIntoTheSchool) {
     EXPECT_FALSE(kid.ActiveSelf());
     EXPECT_LT(nearestGate[static_cast<std::size_t>(k)], 0.8f);  // through the gate itself
     EXPECT_LT(Vector3::Distance(kid.GetTransform().Position(), door), 1.5f);
+  }
+}
+
+// A failure's title names its reason and runs long ("Level failed: the bus went into the
+// water"): it keeps the size of the time-up title, with room in its box for two of its lines
+// (shrunk onto one line it read far smaller than its peers).
+TEST(PlayScene, TheFailureTitleHasTheTitlesSizeAndRoomForTwoLines) {
+  SceneGame g(nlohmann::json::object(), SceneGame::ReturningPlayer());
+  g.OpenLevel(0, 1);
+  if (::testing::Test::HasFatalFailure()) return;
+  const auto text = [&](const char* path) -> const Text& {
+    return *g.Find(path)->GetComponent<Text>();
+  };
+  const Text& failed = text("LevelFailPanelTitle");
+  const Text& timeUp = text("TimeUpPanelTitle");
+  EXPECT_EQ(failed.FontSize, timeUp.FontSize);
+  EXPECT_EQ(failed.Face, Text::FontFace::Bold);
+  for (const Text* title : {&failed, &timeUp}) {
+    const Rect box = title->Object().GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_GE(box.Max.y - box.Min.y, 2 * title->FontSize * TextFitter::kLineHeight)
+        << title->Object().Name();
   }
 }
 
